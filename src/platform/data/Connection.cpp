@@ -1,0 +1,592 @@
+#include "platform/data/FbInternal.h"
+#include "platform/data/Money.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QThread>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+#include <sys/stat.h>
+
+using namespace Firebird;
+
+namespace data {
+
+void prepareFirebirdEnvironment() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    if (qEnvironmentVariableIsSet("FIREBIRD_LOCK")) return;
+    // The packaged lock folder /tmp/firebird is shared by group firebird only;
+    // a normal user gets a folder of his own.
+    if (geteuid() == 0) return;
+    QString dir;
+    const QByteArray rt = qgetenv("XDG_RUNTIME_DIR");
+    if (!rt.isEmpty() && QFileInfo(QString::fromLocal8Bit(rt)).isWritable())
+        dir = QString::fromLocal8Bit(rt) + QStringLiteral("/quelto-firebird");
+    else
+        dir = QStringLiteral("/tmp/quelto-firebird-%1").arg(getuid());
+    QDir().mkpath(dir);
+    ::chmod(QFile::encodeName(dir).constData(), 0700);
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
+}
+
+IMaster* master() {
+    static IMaster* m = [] {
+        prepareFirebirdEnvironment();
+        return fb_get_master_interface();
+    }();
+    return m;
+}
+
+void rethrow(const FbException& e, const QString& context) {
+    char buf[2048];
+    master()->getUtilInterface()->formatStatus(buf, sizeof buf, e.getStatus());
+    std::vector<long> codes;
+    const intptr_t* v = e.getStatus()->getErrors();
+    while (v && *v != isc_arg_end) {
+        if (v[0] == isc_arg_gds) codes.push_back(long(v[1]));
+        v += (v[0] == isc_arg_cstring) ? 3 : 2;
+    }
+    QString text = QString::fromUtf8(buf).trimmed();
+    DbError probe(text, codes);
+    if (probe.isLockTimeout())
+        text = QStringLiteral("O registro está em uso em outra estação e a espera esgotou o tempo. "
+                              "Tente de novo em instantes.\n") + text;
+    if (!context.isEmpty()) text = context + QLatin1Char('\n') + text;
+    throw DbError(text, std::move(codes));
+}
+
+// ---------------------------------------------------------------- Prepared
+
+Prepared::~Prepared() {
+    if (inMeta) inMeta->release();
+    if (outMeta) outMeta->release();
+    if (stmt) {
+        try { Status st; stmt->free(&st); } catch (const FbException&) { stmt->release(); }
+    }
+}
+
+QString convertNamedParams(const QString& sql, QStringList* names) {
+    QString out;
+    out.reserve(sql.size());
+    const int n = int(sql.size());
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == '\'' || c == '"') {
+            int j = i + 1;
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) { j += 2; continue; }
+                    break;
+                }
+                ++j;
+            }
+            out += sql.mid(i, j - i + 1);
+            i = j + 1;
+            continue;
+        }
+        if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            int j = sql.indexOf('\n', i);
+            if (j < 0) j = n;
+            out += sql.mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            int j = sql.indexOf(QStringLiteral("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            out += sql.mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if (c == ':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == '_')) {
+            int j = i + 1;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == '_' || sql[j] == '$')) ++j;
+            names->append(sql.mid(i + 1, j - i - 1).toUpper());
+            out += '?';
+            i = j;
+            continue;
+        }
+        if (c == '?') names->append(QStringLiteral("%1").arg(names->size() + 1));
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+Layout layoutFrom(IMessageMetadata* meta) {
+    Status st;
+    Layout l;
+    const unsigned n = meta->getCount(&st);
+    for (unsigned i = 0; i < n; ++i) {
+        Column c;
+        c.name = QString::fromUtf8(meta->getAlias(&st, i)).toUpper();
+        c.field = QString::fromUtf8(meta->getField(&st, i)).toUpper();
+        c.relation = QString::fromUtf8(meta->getRelation(&st, i)).toUpper();
+        c.type = int(meta->getType(&st, i));
+        c.subType = meta->getSubType(&st, i);
+        c.length = int(meta->getLength(&st, i));
+        c.scale = meta->getScale(&st, i);
+        c.charSet = int(meta->getCharSet(&st, i));
+        c.offset = meta->getOffset(&st, i);
+        c.nullOffset = meta->getNullOffset(&st, i);
+        c.nullable = meta->isNullable(&st, i);
+        if (c.type == sqltype::Blob) c.extraSlot = l.extraCount++;
+        l.cols.push_back(c);
+    }
+    l.length = meta->getMessageLength(&st);
+    return l;
+}
+
+// ---------------------------------------------------------------- TxScope
+
+TxScope::TxScope(ConnectionImpl* c) : c_(c) {
+    if (c->explicitTra) {
+        tra_ = c->explicitTra;
+    } else {
+        tra_ = c->startTransaction();
+        own_ = true;
+    }
+}
+
+TxScope::~TxScope() {
+    if (own_ && tra_) {
+        try { Status st; tra_->rollback(&st); } catch (const FbException&) { tra_->release(); }
+    }
+}
+
+void TxScope::finish() {
+    if (own_ && tra_) {
+        try {
+            Status st;
+            tra_->commit(&st);
+            tra_ = nullptr;
+        } catch (const FbException& e) {
+            rethrow(e);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- ConnectionImpl
+
+ConnectionImpl::~ConnectionImpl() { clearCache(); }
+
+IAttachment* ConnectionImpl::attachment() const {
+    if (!att) throw DbError(QStringLiteral("A conexão com o banco de dados não está aberta."));
+    return att;
+}
+
+ITransaction* ConnectionImpl::startTransaction() {
+    try {
+        Status st;
+        return attachment()->startTransaction(&st, unsigned(tpb.size()), tpb.data());
+    } catch (const FbException& e) {
+        rethrow(e);
+    }
+}
+
+Prepared* ConnectionImpl::prepare(const QString& sql) {
+    auto it = cache.find(sql);
+    if (it != cache.end() && !it.value()->inUse) {
+        it.value()->inUse = true;
+        return it.value();
+    }
+    auto p = std::make_unique<Prepared>();
+    p->sql = sql;
+    const QString converted = convertNamedParams(sql, &p->paramNames);
+    try {
+        Status st;
+        TxScope tx(this);
+        p->stmt = attachment()->prepare(&st, tx.tra(), 0, converted.toUtf8().constData(), 3,
+                                        IStatement::PREPARE_PREFETCH_METADATA);
+        p->type = p->stmt->getType(&st);
+        p->inMeta = p->stmt->getInputMetadata(&st);
+        p->outMeta = p->stmt->getOutputMetadata(&st);
+        p->out = layoutFrom(p->outMeta);
+        tx.finish();
+    } catch (const FbException& e) {
+        rethrow(e);
+    }
+    p->inUse = true;
+    if (it == cache.end()) {
+        if (cache.size() > 300) clearCache();
+        p->cached = true;
+        cache.insert(sql, p.get());
+    }
+    return p.release();
+}
+
+void ConnectionImpl::release(Prepared* p) {
+    if (!p) return;
+    if (p->cached) p->inUse = false;
+    else delete p;
+}
+
+void ConnectionImpl::clearCache() {
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (it.value()->inUse) {
+            it.value()->cached = false;  // its user frees it
+        } else {
+            delete it.value();
+        }
+        it = cache.erase(it);
+    }
+}
+
+InputMessage ConnectionImpl::buildInput(Prepared& p, const QVariantMap& params, ITransaction* tra) {
+    InputMessage m;
+    Status st;
+    try {
+        const unsigned n = p.inMeta->getCount(&st);
+        if (n == 0) return m;
+        // lower-case lookups: parameter names are case-insensitive
+        QVariantMap upper;
+        for (auto it = params.begin(); it != params.end(); ++it) upper.insert(it.key().toUpper(), it.value());
+        std::vector<QVariant> values(n);
+        for (unsigned i = 0; i < n; ++i) values[i] = upper.value(p.paramNames.value(int(i)));
+
+        IMetadataBuilder* b = p.inMeta->getBuilder(&st);
+        for (unsigned i = 0; i < n; ++i) {
+            const QVariant& v = values[i];
+            const unsigned orig = p.inMeta->getType(&st, i);
+            if (!v.isValid() || v.isNull()) {
+                if (orig == sqltype::Null) continue;
+                continue;
+            }
+            if (orig == sqltype::Blob) continue;
+            const int id = v.metaType().id();
+            if (v.metaType() == QMetaType::fromType<Money>()) {
+                b->setType(&st, i, sqltype::Int64); b->setLength(&st, i, 8); b->setScale(&st, i, -2);
+            } else if (id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::UInt ||
+                       id == QMetaType::Long || id == QMetaType::Short || id == QMetaType::ULongLong) {
+                b->setType(&st, i, sqltype::Int64); b->setLength(&st, i, 8); b->setScale(&st, i, 0);
+            } else if (id == QMetaType::Double || id == QMetaType::Float) {
+                b->setType(&st, i, sqltype::Double); b->setLength(&st, i, 8); b->setScale(&st, i, 0);
+            } else if (id == QMetaType::Bool && orig == sqltype::Boolean) {
+                // stays boolean
+            } else if (id == QMetaType::QDate) {
+                b->setType(&st, i, sqltype::Date); b->setLength(&st, i, 4); b->setScale(&st, i, 0);
+            } else if (id == QMetaType::QTime) {
+                b->setType(&st, i, sqltype::Time); b->setLength(&st, i, 4); b->setScale(&st, i, 0);
+            } else if (id == QMetaType::QDateTime) {
+                b->setType(&st, i, sqltype::Timestamp); b->setLength(&st, i, 8); b->setScale(&st, i, 0);
+            } else {
+                const QByteArray bytes = id == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+                b->setType(&st, i, sqltype::Varying);
+                b->setLength(&st, i, unsigned(std::max<qsizetype>(1, bytes.size())));
+                b->setCharSet(&st, i, id == QMetaType::QByteArray ? 1 : 4);
+                b->setScale(&st, i, 0);
+            }
+        }
+        m.meta = b->getMetadata(&st);
+        b->release();
+        const Layout l = layoutFrom(m.meta);
+        m.buf.assign(l.length, 0);
+        for (unsigned i = 0; i < n; ++i) {
+            const Column& c = l.cols[i];
+            const QVariant& v = values[i];
+            char* base = m.buf.data();
+            if (!v.isValid() || v.isNull()) {
+                *reinterpret_cast<qint16*>(base + c.nullOffset) = -1;
+                continue;
+            }
+            if (c.type == sqltype::Blob) {
+                ISC_QUAD id;
+                IBlob* blob = attachment()->createBlob(&st, tra, &id, 0, nullptr);
+                const QByteArray bytes = v.metaType().id() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+                for (qsizetype off = 0; off < bytes.size(); off += 32768) {
+                    const qsizetype len = std::min<qsizetype>(32768, bytes.size() - off);
+                    blob->putSegment(&st, unsigned(len), bytes.constData() + off);
+                }
+                blob->close(&st);
+                std::memcpy(base + c.offset, &id, sizeof id);
+                *reinterpret_cast<qint16*>(base + c.nullOffset) = 0;
+                continue;
+            }
+            if (c.type == sqltype::Varying) {
+                const QByteArray bytes = v.metaType().id() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+                const quint16 len = quint16(bytes.size());
+                std::memcpy(base + c.offset, &len, 2);
+                std::memcpy(base + c.offset + 2, bytes.constData(), size_t(bytes.size()));
+                *reinterpret_cast<qint16*>(base + c.nullOffset) = 0;
+                continue;
+            }
+            encode(c, base, v);
+        }
+    } catch (const FbException& e) {
+        rethrow(e);
+    }
+    return m;
+}
+
+QVariant ConnectionImpl::readBlob(const Column& c, const char* buf, ITransaction* tra) {
+    if (isNull(c, buf)) return QVariant();
+    ISC_QUAD id;
+    std::memcpy(&id, buf + c.offset, sizeof id);
+    QByteArray bytes;
+    try {
+        Status st;
+        IBlob* blob = attachment()->openBlob(&st, tra, &id, 0, nullptr);
+        char chunk[32768];
+        for (;;) {
+            unsigned got = 0;
+            const int r = blob->getSegment(&st, sizeof chunk, chunk, &got);
+            if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT) bytes.append(chunk, got);
+            else break;
+        }
+        blob->close(&st);
+    } catch (const FbException& e) {
+        rethrow(e);
+    }
+    if (c.subType == 1) return QString::fromUtf8(bytes);
+    return bytes;
+}
+
+void ConnectionImpl::readBlobs(const Layout& l, const char* buf, ITransaction* tra, std::vector<QVariant>& extras) {
+    for (const Column& c : l.cols)
+        if (c.extraSlot >= 0) extras[size_t(c.extraSlot)] = readBlob(c, buf, tra);
+}
+
+// ---------------------------------------------------------------- Connection
+
+Connection::Connection() : d(std::make_unique<ConnectionImpl>()) {
+    d->owner = this;
+    prepareFirebirdEnvironment();
+}
+
+Connection::~Connection() {
+    try { close(); } catch (...) {}
+}
+
+QString Connection::connectString() const {
+    if (params.server.trimmed().isEmpty()) return params.database;
+    return params.server.trimmed() + QLatin1Char(':') + params.database;
+}
+
+namespace {
+IXpbBuilder* makeDpb(Status& st, const ConnectionParams& p) {
+    IXpbBuilder* dpb = master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(&st, isc_dpb_user_name, p.userName.toUtf8().constData());
+    dpb->insertString(&st, isc_dpb_password, p.password.toUtf8().constData());
+    dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+    return dpb;
+}
+
+std::vector<unsigned char> makeTpb(int lockTimeout) {
+    Status st;
+    IXpbBuilder* t = master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+    t->insertTag(&st, isc_tpb_write);
+    t->insertTag(&st, isc_tpb_read_committed);
+    t->insertTag(&st, isc_tpb_rec_version);
+    t->insertTag(&st, isc_tpb_wait);
+    if (lockTimeout > 0) t->insertInt(&st, isc_tpb_lock_timeout, lockTimeout);
+    const unsigned char* b = t->getBuffer(&st);
+    std::vector<unsigned char> r(b, b + t->getBufferLength(&st));
+    t->dispose();
+    return r;
+}
+} // namespace
+
+void Connection::open() {
+    if (d->att) return;
+    try {
+        Status st;
+        IXpbBuilder* dpb = makeDpb(st, params);
+        IProvider* prov = master()->getDispatcher();
+        d->att = prov->attachDatabase(&st, connectString().toUtf8().constData(),
+                                      dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        dpb->dispose();
+        prov->release();
+        d->tpb = makeTpb(params.lockTimeoutSeconds);
+    } catch (const FbException& e) {
+        d->att = nullptr;
+        rethrow(e);
+    }
+}
+
+void Connection::createDatabase(const CreateOptions& o) {
+    if (d->att) throw DbError(QStringLiteral("A conexão já está aberta."));
+    if (params.server.trimmed().isEmpty() && QFileInfo::exists(params.database))
+        throw DbError(QStringLiteral("O arquivo %1 já existe; nada foi alterado.").arg(params.database));
+    try {
+        Status st;
+        IXpbBuilder* dpb = makeDpb(st, params);
+        dpb->insertInt(&st, isc_dpb_page_size, o.pageSize);
+        dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+        dpb->insertInt(&st, isc_dpb_set_db_sql_dialect, 3);
+        dpb->insertString(&st, isc_dpb_set_db_charset, "UTF8");
+        dpb->insertInt(&st, isc_dpb_force_write, o.forcedWrites ? 1 : 0);
+        IProvider* prov = master()->getDispatcher();
+        d->att = prov->createDatabase(&st, connectString().toUtf8().constData(),
+                                      dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        dpb->dispose();
+        prov->release();
+        d->tpb = makeTpb(params.lockTimeoutSeconds);
+    } catch (const FbException& e) {
+        d->att = nullptr;
+        rethrow(e);
+    }
+}
+
+void Connection::close() {
+    if (!d->att) return;
+    d->clearCache();
+    try {
+        Status st;
+        d->att->detach(&st);
+    } catch (const FbException&) {
+        d->att->release();
+    }
+    d->att = nullptr;
+}
+
+bool Connection::isOpen() const { return d->att != nullptr; }
+
+void Connection::executeImmediate(const QString& sql) {
+    d->clearCache();  // prepared statements would hold the objects DDL changes
+    d->keyCache.clear();
+    try {
+        Status st;
+        TxScope tx(d.get());
+        d->attachment()->execute(&st, tx.tra(), 0, sql.toUtf8().constData(), 3, nullptr, nullptr, nullptr, nullptr);
+        tx.finish();
+    } catch (const FbException& e) {
+        rethrow(e);
+    }
+}
+
+qint64 Connection::execute(const QString& sql, const QVariantMap& params) {
+    Prepared* p = d->prepare(sql);
+    qint64 affected = 0;
+    try {
+        Status st;
+        TxScope tx(d.get());
+        InputMessage in = d->buildInput(*p, params, tx.tra());
+        std::vector<char> out(p->out.length ? p->out.length : 1);
+        if (p->type == isc_info_sql_stmt_select || p->type == isc_info_sql_stmt_select_for_upd) {
+            IResultSet* rs = p->stmt->openCursor(&st, tx.tra(), in.meta, in.buf.empty() ? nullptr : in.buf.data(),
+                                                 p->outMeta, 0);
+            while (rs->fetchNext(&st, out.data()) == IStatus::RESULT_OK) ++affected;
+            rs->close(&st);
+        } else {
+            p->stmt->execute(&st, tx.tra(), in.meta, in.buf.empty() ? nullptr : in.buf.data(),
+                             p->out.cols.empty() ? nullptr : p->outMeta, p->out.cols.empty() ? nullptr : out.data());
+            affected = qint64(p->stmt->getAffectedRecords(&st));
+        }
+        tx.finish();
+    } catch (const FbException& e) {
+        d->release(p);
+        rethrow(e);
+    } catch (...) {
+        d->release(p);
+        throw;
+    }
+    d->release(p);
+    return affected;
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantMap& params) {
+    Prepared* p = d->prepare(sql);
+    QVariant result;
+    try {
+        Status st;
+        TxScope tx(d.get());
+        InputMessage in = d->buildInput(*p, params, tx.tra());
+        std::vector<char> out(p->out.length ? p->out.length : 1);
+        bool have = false;
+        if (p->type == isc_info_sql_stmt_select || p->type == isc_info_sql_stmt_select_for_upd) {
+            IResultSet* rs = p->stmt->openCursor(&st, tx.tra(), in.meta, in.buf.empty() ? nullptr : in.buf.data(),
+                                                 p->outMeta, 0);
+            have = rs->fetchNext(&st, out.data()) == IStatus::RESULT_OK;
+            rs->close(&st);
+        } else if (!p->out.cols.empty()) {
+            p->stmt->execute(&st, tx.tra(), in.meta, in.buf.empty() ? nullptr : in.buf.data(), p->outMeta, out.data());
+            have = true;
+        } else {
+            p->stmt->execute(&st, tx.tra(), in.meta, in.buf.empty() ? nullptr : in.buf.data(), nullptr, nullptr);
+        }
+        if (have && !p->out.cols.empty()) {
+            const Column& c = p->out.cols[0];
+            result = c.type == sqltype::Blob ? d->readBlob(c, out.data(), tx.tra()) : decode(c, out.data());
+        }
+        tx.finish();
+    } catch (const FbException& e) {
+        d->release(p);
+        rethrow(e);
+    } catch (...) {
+        d->release(p);
+        throw;
+    }
+    d->release(p);
+    return result;
+}
+
+void Connection::retrying(const std::function<void()>& work, int attempts) {
+    if (d->explicitTra) {  // already inside a transaction: the caller owns the retry
+        work();
+        return;
+    }
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Transaction t(*this);
+            work();
+            t.commit();
+            return;
+        } catch (const DbError& e) {
+            if (!e.isConflict() || attempt >= attempts) throw;
+            QThread::msleep(20 + QRandomGenerator::global()->bounded(30 * attempt));
+        }
+    }
+}
+
+Transaction* Connection::activeTransaction() const { return d->active; }
+
+// ---------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Connection& c) : c_(c) {
+    if (c.d->explicitTra) throw DbError(QStringLiteral("Já existe uma transação ativa nesta conexão."));
+    ITransaction* t = c.d->startTransaction();
+    handle_ = t;
+    c.d->explicitTra = t;
+    c.d->active = this;
+}
+
+Transaction::~Transaction() {
+    try { rollback(); } catch (...) {}
+}
+
+void Transaction::commit() {
+    if (!handle_) return;
+    auto* t = static_cast<ITransaction*>(handle_);
+    handle_ = nullptr;
+    c_.d->explicitTra = nullptr;
+    c_.d->active = nullptr;
+    try {
+        Status st;
+        t->commit(&st);
+    } catch (const FbException& e) {
+        try { Status st2; t->rollback(&st2); } catch (const FbException&) { t->release(); }
+        rethrow(e);
+    }
+}
+
+void Transaction::rollback() {
+    if (!handle_) return;
+    auto* t = static_cast<ITransaction*>(handle_);
+    handle_ = nullptr;
+    c_.d->explicitTra = nullptr;
+    c_.d->active = nullptr;
+    try {
+        Status st;
+        t->rollback(&st);
+    } catch (const FbException& e) {
+        t->release();
+        rethrow(e);
+    }
+}
+
+} // namespace data

@@ -1,0 +1,732 @@
+#include "platform/data/Dataset.h"
+#include "platform/data/FbInternal.h"
+#include "platform/data/Query.h"
+#include <QRegularExpression>
+#include <algorithm>
+#include <numeric>
+
+using namespace Firebird;
+
+namespace data {
+
+Dataset::Dataset(Connection* c, QObject* parent) : QObject(parent), conn_(c) {}
+Dataset::~Dataset() = default;
+
+void Dataset::setSql(const QString& sql) {
+    if (isActive()) close();
+    sql_ = sql;
+    static const QRegularExpression from(QStringLiteral("^\\s*select\\b.*?\\bfrom\\s+([A-Za-z_][A-Za-z0-9_$]*)"),
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::DotMatchesEverythingOption);
+    const auto m = from.match(sql);
+    updateTable_ = m.hasMatch() ? m.captured(1).toUpper() : QString();
+    if (!keysGiven_) keys_.clear();
+}
+
+void Dataset::setParam(const QString& name, const QVariant& value) { params_.insert(name.toUpper(), value); }
+
+void Dataset::setKeyFields(const QStringList& keys) {
+    keys_.clear();
+    for (const QString& k : keys) keys_ << k.toUpper();
+    keysGiven_ = !keys_.isEmpty();
+}
+
+Field& Dataset::field(const QString& name) const {
+    Field* f = findField(name);
+    if (!f) throw DbError(QStringLiteral("Campo %1 não encontrado.").arg(name));
+    return *f;
+}
+
+Field* Dataset::findField(const QString& name) const {
+    for (Field* f : fields_)
+        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0) return f;
+    return nullptr;
+}
+
+Field& Dataset::addCalculatedField(const QString& name, DataType type, int size) {
+    auto f = std::make_unique<Field>(*this, name, type, size, FieldKind::Calculated);
+    f->readOnly = true;
+    Field& r = *f;
+    extraFields_.push_back(std::move(f));
+    if (isActive()) buildFields();
+    return r;
+}
+
+Field& Dataset::addLookupField(const QString& name, const QString& keyField, Dataset* lookup,
+                               const QString& lookupKeyField, const QString& lookupResultField, int size) {
+    auto f = std::make_unique<Field>(*this, name, DataType::String, size, FieldKind::Lookup);
+    f->keyField = keyField.toUpper();
+    f->lookupDataset = lookup;
+    f->lookupKeyField = lookupKeyField.toUpper();
+    f->lookupResultField = lookupResultField.toUpper();
+    Field& r = *f;
+    extraFields_.push_back(std::move(f));
+    if (isActive()) buildFields();
+    return r;
+}
+
+// Keeps the Field objects (and the properties windows set on them) across reopenings.
+void Dataset::buildFields() {
+    std::vector<std::unique_ptr<Field>> old;
+    old.swap(dataFields_);
+    fields_.clear();
+    for (size_t i = 0; i < layout_.cols.size(); ++i) {
+        const Column& c = layout_.cols[i];
+        std::unique_ptr<Field> f;
+        for (auto& o : old)
+            if (o && o->fieldName() == c.name && o->dataType() == c.dataType()) { f = std::move(o); break; }
+        if (!f) {
+            f = std::make_unique<Field>(*this, c.name, c.dataType(), c.charSize(), FieldKind::Data);
+            f->required = !c.nullable && !c.relation.isEmpty();
+        }
+        f->column = int(i);
+        fields_.push_back(f.get());
+        dataFields_.push_back(std::move(f));
+    }
+    int slot = layout_.extraCount;
+    for (auto& e : extraFields_) {
+        if (e->kind() == FieldKind::Calculated) e->extraSlot = slot++;
+        fields_.push_back(e.get());
+    }
+    const int per = slot;
+    if (per != extrasPerRow_) {
+        extrasPerRow_ = per;
+        for (auto& x : extras_) x.resize(size_t(per));
+        editExtras_.resize(size_t(per));
+    }
+}
+
+void Dataset::createInMemory(const QList<FieldDef>& defs) {
+    close();
+    inMemory_ = true;
+    memDefs_ = defs;
+    open();
+}
+
+void Dataset::ensureKeys() {
+    if (keysGiven_ || !keys_.isEmpty() || updateTable_.isEmpty() || inMemory_ || !conn_) return;
+    ConnectionImpl* impl = conn_->impl();
+    auto it = impl->keyCache.find(updateTable_);
+    if (it != impl->keyCache.end()) { keys_ = it.value(); return; }
+    QStringList keys;
+    for (const char* kind : {"PRIMARY KEY", "UNIQUE"}) {
+        Query q(*conn_, QStringLiteral(
+            "select trim(s.rdb$field_name) as F from rdb$relation_constraints c "
+            "join rdb$index_segments s on s.rdb$index_name = c.rdb$index_name "
+            "where c.rdb$relation_name = :T and c.rdb$constraint_type = :K order by s.rdb$field_position"));
+        q.setParam(QStringLiteral("T"), updateTable_);
+        q.setParam(QStringLiteral("K"), QString::fromLatin1(kind));
+        for (q.open(); !q.eof(); q.next()) keys << q.asString(QStringLiteral("F"));
+        if (!keys.isEmpty()) break;
+    }
+    impl->keyCache.insert(updateTable_, keys);
+    keys_ = keys;
+}
+
+void Dataset::fetchAll() {
+    ConnectionImpl* impl = conn_->impl();
+    Prepared* p = impl->prepare(sql_);
+    try {
+        Status st;
+        TxScope tx(impl);
+        InputMessage in = impl->buildInput(*p, params_, tx.tra());
+        layout_ = p->out;
+        rowLen_ = std::max(8u, layout_.length);
+        buildFields();
+        arena_.clear();
+        extras_.clear();
+        count_ = 0;
+        if (p->type != isc_info_sql_stmt_select && p->type != isc_info_sql_stmt_select_for_upd)
+            throw DbError(QStringLiteral("A instrução não devolve linhas: %1").arg(sql_.left(80)));
+        IResultSet* rs = p->stmt->openCursor(&st, tx.tra(), in.meta, in.buf.empty() ? nullptr : in.buf.data(),
+                                             p->outMeta, 0);
+        for (;;) {
+            arena_.resize(size_t(count_ + 1) * rowLen_);
+            if (rs->fetchNext(&st, rowPtr(count_)) != IStatus::RESULT_OK) break;
+            if (extrasPerRow_ > 0) {
+                extras_.emplace_back(size_t(extrasPerRow_));
+                impl->readBlobs(layout_, rowPtr(count_), tx.tra(), extras_.back());
+            }
+            ++count_;
+        }
+        arena_.resize(size_t(count_) * rowLen_);
+        rs->close(&st);
+        tx.finish();
+    } catch (const FbException& e) {
+        impl->release(p);
+        rethrow(e);
+    } catch (...) {
+        impl->release(p);
+        throw;
+    }
+    impl->release(p);
+}
+
+void Dataset::open() {
+    if (isActive()) return;
+    if (beforeOpen) beforeOpen(*this);
+    if (inMemory_) {
+        layout_ = Layout::forDefs(memDefs_);
+        rowLen_ = std::max(8u, layout_.length);
+        buildFields();
+        for (int i = 0; i < memDefs_.size(); ++i) fields_[size_t(i)]->required = memDefs_[i].required;
+        arena_.clear();
+        extras_.clear();
+        count_ = 0;
+    } else {
+        if (!conn_) throw DbError(QStringLiteral("Conjunto de dados sem conexão."));
+        fetchAll();
+        ensureKeys();
+    }
+    ++generation_;
+    state_ = DsState::Browse;
+    for (int r = 0; r < count_; ++r) calcRow(r);
+    current_ = count_ > 0 ? 0 : -1;
+    bof_ = true;
+    eof_ = count_ == 0;
+    emit reset();
+    emit stateChanged();
+    if (afterOpen) afterOpen(*this);
+    scrolled();
+}
+
+void Dataset::close() {
+    if (!isActive()) return;
+    if (beforeClose) beforeClose(*this);
+    state_ = DsState::Inactive;
+    arena_.clear();
+    arena_.shrink_to_fit();
+    extras_.clear();
+    count_ = 0;
+    current_ = -1;
+    eof_ = bof_ = true;
+    ++generation_;
+    emit reset();
+    emit stateChanged();
+    if (afterClose) afterClose(*this);
+}
+
+QVariant Dataset::keyValue(int row, const QString& key) const {
+    for (const auto& f : fields_)
+        if (f->column >= 0 && layout_.cols[size_t(f->column)].field == key) return f->valueAt(row);
+    return QVariant();
+}
+
+void Dataset::refresh() {
+    if (!isActive()) { open(); return; }
+    checkBrowseMode();
+    QVariantList keyVals;
+    const int pos = current_;
+    if (current_ >= 0 && !keys_.isEmpty())
+        for (const QString& k : keys_) keyVals << keyValue(current_, k);
+    if (inMemory_) return;
+    fetchAll();
+    ++generation_;
+    for (int r = 0; r < count_; ++r) calcRow(r);
+    current_ = count_ > 0 ? std::clamp(pos, 0, count_ - 1) : -1;
+    eof_ = count_ == 0;
+    bof_ = count_ == 0;
+    emit reset();
+    if (!keyVals.isEmpty() && count_ > 0) {
+        for (int r = 0; r < count_; ++r) {
+            bool all = true;
+            for (int k = 0; k < keys_.size() && all; ++k) all = sameValue(keyValue(r, keys_[k]), keyVals[k]);
+            if (all) { current_ = r; break; }
+        }
+    }
+    scrolled();
+}
+
+void Dataset::setState(DsState s) {
+    if (state_ == s) return;
+    state_ = s;
+    emit stateChanged();
+}
+
+void Dataset::scrolled() {
+    emit currentRowChanged(current_);
+    if (afterScroll) afterScroll(*this);
+}
+
+void Dataset::checkBrowseMode() {
+    if (state_ == DsState::Inactive) throw DbError(QStringLiteral("Conjunto de dados fechado."));
+    if (isEditing()) post();
+}
+
+void Dataset::setRecNo(int row) {
+    checkBrowseMode();
+    if (count_ == 0) return;
+    current_ = std::clamp(row, 0, count_ - 1);
+    eof_ = bof_ = false;
+    scrolled();
+}
+
+void Dataset::first() {
+    checkBrowseMode();
+    current_ = count_ > 0 ? 0 : -1;
+    bof_ = true;
+    eof_ = count_ == 0;
+    scrolled();
+}
+
+void Dataset::last() {
+    checkBrowseMode();
+    current_ = count_ - 1;
+    eof_ = true;
+    bof_ = count_ == 0;
+    scrolled();
+}
+
+void Dataset::next() {
+    checkBrowseMode();
+    if (current_ + 1 >= count_) { eof_ = true; return; }
+    ++current_;
+    bof_ = false;
+    eof_ = false;
+    scrolled();
+}
+
+void Dataset::prior() {
+    checkBrowseMode();
+    if (current_ <= 0) { bof_ = true; return; }
+    --current_;
+    eof_ = false;
+    bof_ = false;
+    scrolled();
+}
+
+bool Dataset::locate(const QString& fields, const QVariantList& values, int options) {
+    checkBrowseMode();
+    std::vector<Field*> fs;
+    for (const QString& n : fields.split(';', Qt::SkipEmptyParts)) fs.push_back(&field(n.trimmed()));
+    if (fs.size() != size_t(values.size())) throw DbError(QStringLiteral("Locate: campos e valores não combinam."));
+    const Qt::CaseSensitivity cs = (options & LocateCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (int r = 0; r < count_; ++r) {
+        bool all = true;
+        for (size_t i = 0; i < fs.size() && all; ++i) {
+            const QVariant v = fs[i]->valueAt(r);
+            const QVariant& want = values[int(i)];
+            if (fs[i]->dataType() == DataType::String || fs[i]->dataType() == DataType::Memo) {
+                const QString a = v.toString(), b = want.toString();
+                all = (options & LocatePartialKey) ? a.startsWith(b, cs) : a.compare(b, cs) == 0;
+                if (v.isNull() != want.isNull() && !(options & LocatePartialKey)) all = all && v.isNull() == want.isNull();
+            } else {
+                all = sameValue(v, want);
+            }
+        }
+        if (all) {
+            current_ = r;
+            eof_ = bof_ = false;
+            scrolled();
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+int compareValues(const QVariant& a, const QVariant& b) {
+    const bool an = a.isNull(), bn = b.isNull();
+    if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
+    if (a.metaType() == QMetaType::fromType<Money>()) {
+        const auto x = toMoney(a), y = toMoney(b);
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    switch (a.metaType().id()) {
+    case QMetaType::QString: return QString::localeAwareCompare(a.toString(), b.toString());
+    case QMetaType::QDate: return a.toDate() < b.toDate() ? -1 : (b.toDate() < a.toDate() ? 1 : 0);
+    case QMetaType::QDateTime: return a.toDateTime() < b.toDateTime() ? -1 : (b.toDateTime() < a.toDateTime() ? 1 : 0);
+    case QMetaType::Double: return a.toDouble() < b.toDouble() ? -1 : (b.toDouble() < a.toDouble() ? 1 : 0);
+    default: return a.toLongLong() < b.toLongLong() ? -1 : (b.toLongLong() < a.toLongLong() ? 1 : 0);
+    }
+}
+} // namespace
+
+void Dataset::sortBy(const QString& fieldNames) {
+    checkBrowseMode();
+    std::vector<Field*> fs;
+    for (const QString& n : fieldNames.split(';', Qt::SkipEmptyParts)) fs.push_back(&field(n.trimmed()));
+    std::vector<int> idx(static_cast<size_t>(count_));
+    std::iota(idx.begin(), idx.end(), 0);
+    std::stable_sort(idx.begin(), idx.end(), [&](int x, int y) {
+        for (Field* f : fs) {
+            const int c = compareValues(f->valueAt(x), f->valueAt(y));
+            if (c != 0) return c < 0;
+        }
+        return false;
+    });
+    std::vector<char> arena(arena_.size());
+    std::vector<std::vector<QVariant>> extras(extras_.size());
+    int newCurrent = current_;
+    for (int i = 0; i < count_; ++i) {
+        std::memcpy(arena.data() + size_t(i) * rowLen_, rowPtr(idx[size_t(i)]), rowLen_);
+        if (!extras_.empty()) extras[size_t(i)] = std::move(extras_[size_t(idx[size_t(i)])]);
+        if (idx[size_t(i)] == current_) newCurrent = i;
+    }
+    arena_.swap(arena);
+    extras_.swap(extras);
+    current_ = newCurrent;
+    emit reset();
+    scrolled();
+}
+
+// ---------------------------------------------------------------- values
+
+int Dataset::viewRow() const {
+    if (calcRow_ >= 0) return calcRow_;
+    if (calcEdit_) return -2;
+    return -1;
+}
+
+const char* Dataset::viewPtr(int row) const {
+    if (row == -1) {
+        if (calcRow_ >= 0) return rowPtr(calcRow_);
+        if (calcEdit_ || isEditing()) return editBuf_.data();
+        return current_ >= 0 ? rowPtr(current_) : nullptr;
+    }
+    if (row == current_ && isEditing() && calcRow_ < 0) return editBuf_.data();
+    if (row < 0 || row >= count_) return nullptr;
+    return rowPtr(row);
+}
+
+QVariant Dataset::rawValue(const Field& f, int row) const {
+    if (!isActive()) return QVariant();
+    int r = row;
+    bool edit = false;
+    if (row == -1) {
+        if (calcRow_ >= 0) r = calcRow_;
+        else if (calcEdit_ || isEditing()) edit = true;
+        else r = current_;
+    } else if (row == current_ && isEditing() && calcRow_ < 0) {
+        edit = true;
+    }
+    if (!edit && (r < 0 || r >= count_)) return QVariant();
+    if (f.kind() == FieldKind::Calculated || (f.column >= 0 && layout_.cols[size_t(f.column)].extraSlot >= 0)) {
+        const int slot = f.kind() == FieldKind::Calculated ? f.extraSlot : layout_.cols[size_t(f.column)].extraSlot;
+        const std::vector<QVariant>& x = edit ? editExtras_ : extras_[size_t(r)];
+        return slot >= 0 && size_t(slot) < x.size() ? x[size_t(slot)] : QVariant();
+    }
+    if (f.column < 0) return QVariant();
+    return decode(layout_.cols[size_t(f.column)], edit ? editBuf_.data() : rowPtr(r));
+}
+
+void Dataset::storeValue(Field& f, const QVariant& v) {
+    const bool calc = f.kind() == FieldKind::Calculated;
+    if (calc && calcRow_ >= 0) {
+        extras_[size_t(calcRow_)][size_t(f.extraSlot)] = v;
+        return;
+    }
+    if (calc) {
+        editExtras_[size_t(f.extraSlot)] = v;
+        return;
+    }
+    if (f.column < 0) return;
+    const Column& c = layout_.cols[size_t(f.column)];
+    if (c.extraSlot >= 0) {
+        editExtras_[size_t(c.extraSlot)] = v;
+    } else {
+        QVariant val = v;
+        // text typed into a number or date column is read by type first
+        if (v.metaType().id() == QMetaType::QString && f.dataType() != DataType::String &&
+            f.dataType() != DataType::Memo && f.dataType() != DataType::Bytes)
+            val = valueFromText(f.dataType(), v.toString(), f.displayLabel);
+        try {
+            encode(c, editBuf_.data(), val);
+        } catch (const DbError& e) {
+            throw DbError(e.text().replace(c.name, f.displayLabel));
+        }
+    }
+    if (isEditing()) {
+        calcEditBuffer();
+        emit rowChanged(current_);
+    }
+}
+
+void Dataset::calcRow(int row) {
+    if (!onCalcFields || extraFields_.empty()) return;
+    calcRow_ = row;
+    try {
+        onCalcFields(*this);
+    } catch (...) {
+        calcRow_ = -1;
+        throw;
+    }
+    calcRow_ = -1;
+}
+
+void Dataset::calcEditBuffer() {
+    if (!onCalcFields || extraFields_.empty() || calcEdit_) return;
+    calcEdit_ = true;
+    try {
+        onCalcFields(*this);
+    } catch (...) {
+        calcEdit_ = false;
+        throw;
+    }
+    calcEdit_ = false;
+}
+
+// ---------------------------------------------------------------- editing
+
+void Dataset::insertRowAt(int pos) {
+    arena_.insert(arena_.begin() + std::ptrdiff_t(size_t(pos) * rowLen_), rowLen_, 0);
+    layout_.clearRow(rowPtr(pos));
+    if (extrasPerRow_ > 0 || !extras_.empty())
+        extras_.insert(extras_.begin() + pos, std::vector<QVariant>(size_t(extrasPerRow_)));
+    ++count_;
+}
+
+void Dataset::removeRowAt(int pos) {
+    auto b = arena_.begin() + std::ptrdiff_t(size_t(pos) * rowLen_);
+    arena_.erase(b, b + rowLen_);
+    if (!extras_.empty()) extras_.erase(extras_.begin() + pos);
+    --count_;
+}
+
+void Dataset::append() {
+    checkBrowseMode();
+    if (beforeInsert) {
+        try { beforeInsert(*this); } catch (const Abort&) { return; }
+    }
+    const int pos = count_;
+    insertRowAt(pos);
+    current_ = pos;
+    editBuf_.assign(rowLen_, 0);
+    layout_.clearRow(editBuf_.data());
+    editExtras_.assign(size_t(extrasPerRow_), QVariant());
+    eof_ = bof_ = false;
+    setState(DsState::Insert);
+    emit rowInserted(pos);
+    emit currentRowChanged(current_);
+    if (afterInsert) afterInsert(*this);
+    calcEditBuffer();
+}
+
+void Dataset::insert() {
+    checkBrowseMode();
+    if (beforeInsert) {
+        try { beforeInsert(*this); } catch (const Abort&) { return; }
+    }
+    const int pos = current_ < 0 ? 0 : current_;
+    insertRowAt(pos);
+    current_ = pos;
+    editBuf_.assign(rowLen_, 0);
+    layout_.clearRow(editBuf_.data());
+    editExtras_.assign(size_t(extrasPerRow_), QVariant());
+    eof_ = bof_ = false;
+    setState(DsState::Insert);
+    emit rowInserted(pos);
+    emit currentRowChanged(current_);
+    if (afterInsert) afterInsert(*this);
+    calcEditBuffer();
+}
+
+void Dataset::edit() {
+    if (state_ == DsState::Inactive) throw DbError(QStringLiteral("Conjunto de dados fechado."));
+    if (isEditing()) return;
+    if (count_ == 0) { append(); return; }
+    if (beforeEdit) {
+        try { beforeEdit(*this); } catch (const Abort&) { return; }
+    }
+    editBuf_.assign(rowPtr(current_), rowPtr(current_) + rowLen_);
+    editExtras_ = extras_.empty() ? std::vector<QVariant>(size_t(extrasPerRow_)) : extras_[size_t(current_)];
+    setState(DsState::Edit);
+    if (afterEdit) afterEdit(*this);
+}
+
+bool Dataset::updatable() const { return !inMemory_ && conn_ && !updateTable_.isEmpty() && !keys_.isEmpty(); }
+
+void Dataset::post() {
+    if (!isEditing()) return;
+    if (beforePost) {
+        try { beforePost(*this); } catch (const Abort&) { return; }
+    }
+    for (const auto& f : fields_) {
+        if (f->kind() == FieldKind::Data && f->required && f->value().isNull())
+            throw DbError(QStringLiteral("O campo %1 precisa de um valor.").arg(f->displayLabel));
+    }
+    if (!inMemory_) {
+        if (!updatable())
+            throw DbError(QStringLiteral("Este conjunto de dados não pode ser gravado (sem tabela ou sem chave)."));
+        if (state_ == DsState::Insert) writeInsert();
+        else writeUpdate();
+    }
+    std::memcpy(rowPtr(current_), editBuf_.data(), rowLen_);
+    if (!extras_.empty()) extras_[size_t(current_)] = editExtras_;
+    setState(DsState::Browse);
+    calcRow(current_);
+    emit rowChanged(current_);
+    if (afterPost) afterPost(*this);
+}
+
+void Dataset::cancel() {
+    if (!isEditing()) return;
+    if (beforeCancel) {
+        try { beforeCancel(*this); } catch (const Abort&) { return; }
+    }
+    const bool wasInsert = state_ == DsState::Insert;
+    setState(DsState::Browse);
+    if (wasInsert) {
+        const int pos = current_;
+        removeRowAt(pos);
+        emit rowRemoved(pos);
+        current_ = count_ == 0 ? -1 : std::min(pos, count_ - 1);
+        eof_ = count_ == 0;
+    } else {
+        emit rowChanged(current_);
+    }
+    if (afterCancel) afterCancel(*this);
+    if (wasInsert) scrolled();
+}
+
+void Dataset::remove() {
+    if (state_ == DsState::Inactive) throw DbError(QStringLiteral("Conjunto de dados fechado."));
+    if (state_ == DsState::Insert) { cancel(); return; }
+    if (state_ == DsState::Edit) cancel();
+    if (count_ == 0) throw DbError(QStringLiteral("Não há registro para excluir."));
+    if (beforeDelete) {
+        try { beforeDelete(*this); } catch (const Abort&) { return; }
+    }
+    if (!inMemory_) {
+        if (!updatable())
+            throw DbError(QStringLiteral("Este conjunto de dados não pode ser gravado (sem tabela ou sem chave)."));
+        writeDelete(current_);
+    }
+    const int pos = current_;
+    removeRowAt(pos);
+    emit rowRemoved(pos);
+    current_ = count_ == 0 ? -1 : std::min(pos, count_ - 1);
+    eof_ = count_ == 0;
+    if (afterDelete) afterDelete(*this);
+    scrolled();
+}
+
+namespace {
+struct Writer {
+    QString sql;
+    QVariantMap params;
+};
+} // namespace
+
+// executes a write built by the dataset; returns the RETURNING row, if any
+static qint64 runWrite(Connection* conn, const QString& sql, const QVariantMap& params, Layout* outLayout,
+                       std::vector<char>* outBuf, std::vector<QVariant>* outExtras) {
+    ConnectionImpl* impl = conn->impl();
+    Prepared* p = impl->prepare(sql);
+    qint64 affected = 0;
+    try {
+        Status st;
+        TxScope tx(impl);
+        InputMessage in = impl->buildInput(*p, params, tx.tra());
+        outBuf->assign(std::max(8u, p->out.length), 0);
+        outExtras->assign(size_t(p->out.extraCount), QVariant());
+        p->stmt->execute(&st, tx.tra(), in.meta, in.buf.empty() ? nullptr : in.buf.data(),
+                         p->out.cols.empty() ? nullptr : p->outMeta, p->out.cols.empty() ? nullptr : outBuf->data());
+        affected = qint64(p->stmt->getAffectedRecords(&st));
+        if (affected > 0) impl->readBlobs(p->out, outBuf->data(), tx.tra(), *outExtras);
+        *outLayout = p->out;
+        tx.finish();
+    } catch (const FbException& e) {
+        impl->release(p);
+        rethrow(e);
+    } catch (...) {
+        impl->release(p);
+        throw;
+    }
+    impl->release(p);
+    return affected;
+}
+
+void Dataset::applyReturned(const Layout& l, const char* buf, const std::vector<QVariant>& extras) {
+    for (const Column& rc : l.cols) {
+        for (size_t i = 0; i < layout_.cols.size(); ++i) {
+            const Column& c = layout_.cols[i];
+            if (c.relation != updateTable_ || c.field != rc.name) continue;
+            const QVariant v = rc.extraSlot >= 0 ? extras[size_t(rc.extraSlot)] : decode(rc, buf);
+            if (c.extraSlot >= 0) editExtras_[size_t(c.extraSlot)] = v;
+            else encode(c, editBuf_.data(), v);
+        }
+    }
+}
+
+void Dataset::writeInsert() {
+    QStringList cols, vals, ret;
+    QVariantMap params;
+    int n = 0;
+    for (const Column& c : layout_.cols) {
+        if (c.relation != updateTable_ || c.field.isEmpty()) continue;
+        if (!ret.contains(c.field)) ret << c.field;
+        const QVariant v = c.extraSlot >= 0 ? editExtras_[size_t(c.extraSlot)] : decode(c, editBuf_.data());
+        if (v.isNull() || cols.contains(c.field)) continue;
+        cols << c.field;
+        const QString p = QStringLiteral("P%1").arg(n++);
+        vals << QLatin1Char(':') + p;
+        params.insert(p, v);
+    }
+    QString sql = cols.isEmpty()
+                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(updateTable_)
+                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(updateTable_, cols.join(','), vals.join(','));
+    if (!ret.isEmpty()) sql += QStringLiteral(" RETURNING ") + ret.join(',');
+    Layout l;
+    std::vector<char> out;
+    std::vector<QVariant> ex;
+    runWrite(conn_, sql, params, &l, &out, &ex);
+    if (!ret.isEmpty()) applyReturned(l, out.data(), ex);
+}
+
+void Dataset::writeUpdate() {
+    const char* orig = rowPtr(current_);
+    QStringList sets, where, ret;
+    QVariantMap params;
+    int n = 0;
+    for (const Column& c : layout_.cols) {
+        if (c.relation != updateTable_ || c.field.isEmpty()) continue;
+        if (!ret.contains(c.field)) ret << c.field;
+        const QVariant now = c.extraSlot >= 0 ? editExtras_[size_t(c.extraSlot)] : decode(c, editBuf_.data());
+        const QVariant was = c.extraSlot >= 0 ? (extras_.empty() ? QVariant() : extras_[size_t(current_)][size_t(c.extraSlot)])
+                                              : decode(c, orig);
+        if (sameValue(now, was) && now.isNull() == was.isNull()) continue;
+        const QString p = QStringLiteral("P%1").arg(n++);
+        sets << c.field + QStringLiteral("=:") + p;
+        params.insert(p, now);
+    }
+    if (sets.isEmpty()) return;
+    for (const QString& k : keys_) {
+        const int i = [&] {
+            for (size_t j = 0; j < layout_.cols.size(); ++j)
+                if (layout_.cols[j].relation == updateTable_ && layout_.cols[j].field == k) return int(j);
+            return -1;
+        }();
+        if (i < 0) throw DbError(QStringLiteral("A chave %1 de %2 não está na consulta.").arg(k, updateTable_));
+        const QString p = QStringLiteral("K%1").arg(n++);
+        where << k + QStringLiteral("=:") + p;
+        params.insert(p, decode(layout_.cols[size_t(i)], orig));
+    }
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
+                            .arg(updateTable_, sets.join(','), where.join(QStringLiteral(" AND ")), ret.join(','));
+    Layout l;
+    std::vector<char> out;
+    std::vector<QVariant> ex;
+    if (runWrite(conn_, sql, params, &l, &out, &ex) == 0)
+        throw DbError(QStringLiteral("O registro não existe mais em %1 (foi excluído em outra estação?). "
+                                     "Nada foi gravado; atualize a tela.").arg(updateTable_));
+    applyReturned(l, out.data(), ex);
+}
+
+void Dataset::writeDelete(int row) {
+    QStringList where;
+    QVariantMap params;
+    int n = 0;
+    for (const QString& k : keys_) {
+        int i = -1;
+        for (size_t j = 0; j < layout_.cols.size(); ++j)
+            if (layout_.cols[j].relation == updateTable_ && layout_.cols[j].field == k) i = int(j);
+        if (i < 0) throw DbError(QStringLiteral("A chave %1 de %2 não está na consulta.").arg(k, updateTable_));
+        const QString p = QStringLiteral("K%1").arg(n++);
+        where << k + QStringLiteral("=:") + p;
+        params.insert(p, decode(layout_.cols[size_t(i)], rowPtr(row)));
+    }
+    conn_->execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(updateTable_, where.join(QStringLiteral(" AND "))), params);
+}
+
+} // namespace data

@@ -1,0 +1,161 @@
+#pragma once
+#include "platform/data/Connection.h"
+#include "platform/data/Field.h"
+#include "platform/data/Message.h"
+#include <QObject>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace data {
+
+enum class DsState { Inactive, Browse, Edit, Insert };
+
+enum LocateOption { LocateNone = 0, LocateCaseInsensitive = 1, LocatePartialKey = 2 };
+
+// An updatable result of a SELECT (all rows read at open and kept in memory in the
+// layout the database sends them), with a current row and the states browse /
+// edit / insert. Writes go to the table of the FROM clause by its key columns, the
+// key as last read. With no connection (createInMemory) the same API works on rows
+// that live only in memory.
+//
+// Events are plain callbacks; a Before* handler that throws Abort cancels the
+// operation silently and the dataset stays as it was.
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    explicit Dataset(Connection* c = nullptr, QObject* parent = nullptr);
+    ~Dataset() override;
+
+    Connection* connection() const { return conn_; }
+    void setConnection(Connection* c) { conn_ = c; }
+    void setSql(const QString& sql);
+    const QString& sql() const { return sql_; }
+    void setParam(const QString& name, const QVariant& value);
+    QVariant param(const QString& name) const { return params_.value(name.toUpper()); }
+    void setUpdateTable(const QString& table) { updateTable_ = table.toUpper(); }
+    QString updateTable() const { return updateTable_; }
+    void setKeyFields(const QStringList& keys);
+    QStringList keyFields() const { return keys_; }
+
+    // Rows that live only in memory: no table behind them.
+    void createInMemory(const QList<FieldDef>& defs);
+    bool isInMemory() const { return inMemory_; }
+
+    void open();
+    void close();
+    bool isActive() const { return state_ != DsState::Inactive; }
+    // reads the rows again, staying on the same key (or the same position)
+    void refresh();
+
+    DsState state() const { return state_; }
+    bool isEditing() const { return state_ == DsState::Edit || state_ == DsState::Insert; }
+    int recordCount() const { return count_; }
+    bool isEmpty() const { return count_ == 0; }
+    int recNo() const { return current_; }     // 0-based; -1 when empty
+    void setRecNo(int row);
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    // finds the first row whose fields ("A;B") hold the values; moves there
+    bool locate(const QString& fields, const QVariantList& values, int options = LocateNone);
+    bool locate(const QString& field, const QVariant& value, int options = LocateNone) {
+        return locate(field, QVariantList{value}, options);
+    }
+    // orders the rows in memory by the fields ("A;B")
+    void sortBy(const QString& fields);
+
+    void append();   // a new row at the end
+    void insert();   // a new row before the current one
+    void edit();
+    void post();
+    void cancel();
+    void remove();   // Delete
+
+    int fieldCount() const { return int(fields_.size()); }
+    Field& field(int i) const { return *fields_.at(size_t(i)); }
+    Field& field(const QString& name) const;            // throws DbError when absent
+    Field* findField(const QString& name) const;
+    Field& operator[](const QString& name) const { return field(name); }
+    Field& addCalculatedField(const QString& name, DataType type, int size = 0);
+    Field& addLookupField(const QString& name, const QString& keyField, Dataset* lookup,
+                          const QString& lookupKeyField, const QString& lookupResultField, int size = 0);
+
+    QVariant valueAt(int row, int fieldIndex) const { return field(fieldIndex).valueAt(row); }
+
+    // events
+    std::function<void(Dataset&)> beforeOpen, afterOpen, beforeClose, afterClose;
+    std::function<void(Dataset&)> beforeInsert, afterInsert, beforeEdit, afterEdit;
+    std::function<void(Dataset&)> beforePost, afterPost, beforeCancel, afterCancel;
+    std::function<void(Dataset&)> beforeDelete, afterDelete, afterScroll, onCalcFields;
+
+    // --- used by Field
+    QVariant rawValue(const Field& f, int row) const;   // row -1: the current view
+    void storeValue(Field& f, const QVariant& v);
+    int viewRow() const;
+    int generation() const { return generation_; }
+
+signals:
+    void reset();                    // rows read again, sorted, closed
+    void rowChanged(int row);
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void currentRowChanged(int row);
+    void stateChanged();
+
+private:
+    char* rowPtr(int row) { return arena_.data() + size_t(row) * rowLen_; }
+    const char* rowPtr(int row) const { return arena_.data() + size_t(row) * rowLen_; }
+    const char* viewPtr(int row) const;
+    std::vector<QVariant>& extrasOf(int row) { return extras_[size_t(row)]; }
+    void buildFields();
+    void ensureKeys();
+    void fetchAll();
+    void insertRowAt(int pos);
+    void removeRowAt(int pos);
+    void calcRow(int row);
+    void calcEditBuffer();
+    void setState(DsState s);
+    void scrolled();
+    void checkBrowseMode();
+    void writeInsert();
+    void writeUpdate();
+    void writeDelete(int row);
+    void applyReturned(const Layout& l, const char* buf, const std::vector<QVariant>& extras);
+    QVariant keyValue(int row, const QString& key) const;
+    bool updatable() const;
+
+    Connection* conn_;
+    QString sql_;
+    QVariantMap params_;
+    QString updateTable_;
+    QStringList keys_;
+    bool keysGiven_ = false;
+    bool inMemory_ = false;
+    QList<FieldDef> memDefs_;
+
+    Layout layout_;
+    unsigned rowLen_ = 0;
+    int extrasPerRow_ = 0;
+    std::vector<char> arena_;
+    std::vector<std::vector<QVariant>> extras_;
+    int count_ = 0;
+    int current_ = -1;
+    bool eof_ = true, bof_ = true;
+    DsState state_ = DsState::Inactive;
+    std::vector<char> editBuf_;
+    std::vector<QVariant> editExtras_;
+    int calcRow_ = -1;  // >= 0 while onCalcFields runs for that row
+    bool calcEdit_ = false;
+    int generation_ = 0;
+    std::vector<Field*> fields_;                       // data fields, then the others
+    std::vector<std::unique_ptr<Field>> dataFields_;
+    std::vector<std::unique_ptr<Field>> extraFields_;  // calculated and lookup, kept across reopen
+};
+
+} // namespace data

@@ -1,0 +1,207 @@
+// The updatable dataset: states, events, silent cancel, fields, writes by the key as last read.
+#include "platform/data/Dataset.h"
+#include "platform/data/Query.h"
+#include "support/TestDb.h"
+#include <gtest/gtest.h>
+
+using data::Abort;
+using data::Dataset;
+using data::DbError;
+using data::DsState;
+using data::Money;
+
+class DatasetTest : public ::testing::Test {
+protected:
+    testsupport::TestDb db;
+    data::Connection& c = db.conn();
+    void SetUp() override {
+        c.executeImmediate(QStringLiteral(
+            "create table T_ITEM (COD integer not null primary key, NOME varchar(10) not null, "
+            "VALOR numeric(18,2), DT date, NOTA blob sub_type text, TIPO varchar(1))"));
+        c.executeImmediate(QStringLiteral("create generator GEN_T_ITEM"));
+        c.executeImmediate(QStringLiteral(
+            "create trigger T_ITEM_BI for T_ITEM before insert as begin "
+            "if (new.COD = 0) then new.COD = gen_id(GEN_T_ITEM, 1) + 100; end"));
+        c.execute(QStringLiteral("insert into T_ITEM (COD, NOME, VALOR, TIPO) values (1, 'um', 1.50, 'D')"));
+        c.execute(QStringLiteral("insert into T_ITEM (COD, NOME, VALOR, TIPO) values (2, 'dois', 2.00, 'C')"));
+    }
+    int count() { return c.scalar(QStringLiteral("select count(*) from T_ITEM")).toInt(); }
+    QString nameOf(int cod) {
+        return c.scalar(QStringLiteral("select NOME from T_ITEM where COD = :c"), {{"c", cod}}).toString();
+    }
+};
+
+TEST_F(DatasetTest, InsertTakesTheKeyTheDatabaseGives) {
+    Dataset ds(&c);
+    ds.setSql(QStringLiteral("SELECT * FROM T_ITEM ORDER BY COD"));
+    ds.open();
+    ASSERT_EQ(ds.recordCount(), 2);
+    ds.append();
+    EXPECT_EQ(ds.state(), DsState::Insert);
+    ds["COD"].setValue(0);
+    ds["NOME"].setValue(QStringLiteral("três"));
+    ds["NOTA"].setValue(QStringLiteral("uma nota longa ") + QString(5000, 'x'));
+    ds.post();
+    EXPECT_EQ(ds.state(), DsState::Browse);
+    EXPECT_EQ(ds["COD"].asInt(), 101);       // from the trigger, read back at once
+    EXPECT_EQ(nameOf(101), QString::fromUtf8("três"));
+    ds.close();
+    ds.open();
+    ASSERT_TRUE(ds.locate(QStringLiteral("COD"), 101));
+    EXPECT_EQ(ds["NOTA"].asString().size(), 5015);
+}
+
+TEST_F(DatasetTest, BeforePostAbortStaysInEditAndWritesNothing) {
+    Dataset ds(&c);
+    ds.setSql(QStringLiteral("SELECT * FROM T_ITEM ORDER BY COD"));
+    int afterPosts = 0;
+    bool refuse = true;
+    ds.beforePost = [&](Dataset&) { if (refuse) throw Abort(); };
+    ds.afterPost = [&](Dataset&) { ++afterPosts; };
+    ds.open();
+    ds.edit();
+    ds["NOME"].setValue(QStringLiteral("UM"));
+    ds.post();
+    EXPECT_EQ(ds.state(), DsState::Edit);
+    EXPECT_EQ(afterPosts, 0);
+    EXPECT_EQ(nameOf(1), QStringLiteral("um"));
+    refuse = false;
+    ds.post();
+    EXPECT_EQ(ds.state(), DsState::Browse);
+    EXPECT_EQ(afterPosts, 1);
+    EXPECT_EQ(nameOf(1), QStringLiteral("UM"));
+
+    // the same for an insert refused by BeforeInsert and a delete refused by BeforeDelete
+    ds.beforeInsert = [](Dataset&) { throw Abort(); };
+    ds.append();
+    EXPECT_EQ(ds.state(), DsState::Browse);
+    EXPECT_EQ(ds.recordCount(), 2);
+    ds.beforeDelete = [](Dataset&) { throw Abort(); };
+    ds.remove();
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(DatasetTest, ValidateRefusesSilentlyAndOnChangeFollows) {
+    Dataset ds(&c);
+    ds.setSql(QStringLiteral("SELECT * FROM T_ITEM ORDER BY COD"));
+    ds.open();
+    QStringList changes;
+    ds["VALOR"].onValidate = [](data::Field&, const QVariant& v) {
+        if (data::toMoney(v) <= Money()) throw Abort();
+    };
+    ds["VALOR"].onChange = [&](data::Field& f) { changes << f.displayText(); };
+    ds.edit();
+    ds["VALOR"].setText(QStringLiteral("-3,00"));
+    EXPECT_EQ(ds["VALOR"].asMoney(), Money::fromCents(150));
+    EXPECT_TRUE(changes.isEmpty());
+    ds["VALOR"].setText(QStringLiteral("1.234,50"));
+    EXPECT_EQ(changes, QStringList{QStringLiteral("1.234,50")});
+    ds.post();
+    EXPECT_EQ(c.scalar(QStringLiteral("select VALOR from T_ITEM where COD = 1")).value<Money>(), Money::fromCents(123450));
+}
+
+TEST_F(DatasetTest, ChangedKeyUpdatesTheRowAsLastRead) {
+    Dataset ds(&c);
+    ds.setSql(QStringLiteral("SELECT * FROM T_ITEM ORDER BY COD"));
+    ds.open();
+    ASSERT_TRUE(ds.locate(QStringLiteral("COD"), 2));
+    ds.edit();
+    ds["COD"].setValue(7);
+    ds["NOME"].setValue(QStringLiteral("sete"));
+    ds.post();
+    EXPECT_EQ(nameOf(7), QStringLiteral("sete"));
+    EXPECT_EQ(nameOf(1), QStringLiteral("um"));
+    EXPECT_EQ(count(), 2);
+    // a row deleted elsewhere: the write says so, nothing is created
+    c.execute(QStringLiteral("delete from T_ITEM where COD = 7"));
+    ds.edit();
+    ds["NOME"].setValue(QStringLiteral("fantasma"));
+    EXPECT_THROW(ds.post(), DbError);
+    EXPECT_EQ(ds.state(), DsState::Edit);
+    ds.cancel();
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(DatasetTest, BadValuesAreRefusedWithAClearTextAndNothingChanges) {
+    Dataset ds(&c);
+    ds.setSql(QStringLiteral("SELECT * FROM T_ITEM ORDER BY COD"));
+    ds.open();
+    ds["NOME"].displayLabel = QStringLiteral("Nome");
+    EXPECT_THROW(ds["NOME"].setValue(QStringLiteral("x")), DbError);  // not editing
+    ds.edit();
+    try {
+        ds["NOME"].setValue(QString(11, 'x'));
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("máximo é 10"))) << e.text().toStdString();
+    }
+    EXPECT_THROW(ds["VALOR"].setText(QStringLiteral("1234567890123456,00")), DbError);
+    EXPECT_THROW(ds["DT"].setText(QStringLiteral("31/02/2024")), DbError);
+    ds["NOME"].readOnly = true;
+    EXPECT_THROW(ds["NOME"].setValue(QStringLiteral("y")), DbError);
+    ds.cancel();
+    EXPECT_EQ(nameOf(1), QStringLiteral("um"));
+    // a required column left empty
+    ds.append();
+    ds["COD"].setValue(0);
+    EXPECT_THROW(ds.post(), DbError);
+    ds.cancel();
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(DatasetTest, LookupAndCalculatedFields) {
+    Dataset tipos(nullptr);
+    tipos.createInMemory({{QStringLiteral("TIPO_DC"), data::DataType::String, 1},
+                          {QStringLiteral("DESCRICAO"), data::DataType::String, 15}});
+    for (auto [k, d] : {std::pair{"D", "Débito"}, std::pair{"C", "Crédito"}}) {
+        tipos.append();
+        tipos["TIPO_DC"].setValue(QString::fromUtf8(k));
+        tipos["DESCRICAO"].setValue(QString::fromUtf8(d));
+        tipos.post();
+    }
+    Dataset ds(&c);
+    ds.setSql(QStringLiteral("SELECT * FROM T_ITEM ORDER BY COD"));
+    ds.addLookupField(QStringLiteral("DC"), QStringLiteral("TIPO"), &tipos, QStringLiteral("TIPO_DC"), QStringLiteral("DESCRICAO"));
+    ds.addCalculatedField(QStringLiteral("DOBRO"), data::DataType::Money);
+    ds.onCalcFields = [](Dataset& d) { d["DOBRO"].setValue(QVariant::fromValue(d["VALOR"].asMoney() + d["VALOR"].asMoney())); };
+    ds.open();
+    EXPECT_EQ(ds["DC"].asString(), QString::fromUtf8("Débito"));
+    EXPECT_EQ(ds["DOBRO"].displayText(), QStringLiteral("3,00"));
+    EXPECT_EQ(ds.field(QStringLiteral("DC")).displayTextAt(1), QString::fromUtf8("Crédito"));
+    ds.edit();
+    ds["DC"].setValue(QString::fromUtf8("Crédito"));
+    ds["VALOR"].setText(QStringLiteral("10"));
+    EXPECT_EQ(ds["DOBRO"].asMoney(), Money::fromCents(2000));
+    ds.post();
+    EXPECT_EQ(c.scalar(QStringLiteral("select TIPO from T_ITEM where COD = 1")).toString(), QStringLiteral("C"));
+    EXPECT_EQ(ds["DC"].pickList(), (QStringList{QString::fromUtf8("Débito"), QString::fromUtf8("Crédito")}));
+}
+
+TEST_F(DatasetTest, InMemorySortLocateAndRefreshKeepsThePlace) {
+    Dataset mem;
+    mem.createInMemory({{QStringLiteral("Sistema"), data::DataType::String, 20}, {QStringLiteral("N"), data::DataType::Integer}});
+    for (auto [s, n] : {std::pair{"quelto-filial", 2}, std::pair{"Estoque", 3}, std::pair{"Quelto", 1}}) {
+        mem.append();
+        mem["SISTEMA"].setValue(QString::fromUtf8(s));
+        mem["N"].setValue(n);
+        mem.post();
+    }
+    mem.sortBy(QStringLiteral("Sistema"));
+    QStringList order;
+    for (mem.first(); !mem.eof(); mem.next()) order << mem["Sistema"].asString();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("Estoque"), QStringLiteral("Quelto"), QStringLiteral("quelto-filial")}));
+    EXPECT_TRUE(mem.locate(QStringLiteral("Sistema"), QStringLiteral("QUELTO-F"), data::LocateCaseInsensitive | data::LocatePartialKey));
+    EXPECT_EQ(mem["N"].asInt(), 2);
+    mem.remove();
+    EXPECT_EQ(mem.recordCount(), 2);
+
+    Dataset ds(&c);
+    ds.setSql(QStringLiteral("SELECT * FROM T_ITEM WHERE COD >= :MIN ORDER BY NOME"));
+    ds.setParam(QStringLiteral("MIN"), 1);
+    ds.open();
+    ASSERT_TRUE(ds.locate(QStringLiteral("COD"), 1));
+    c.execute(QStringLiteral("insert into T_ITEM (COD, NOME) values (3, 'aaa')"));
+    ds.refresh();
+    EXPECT_EQ(ds.recordCount(), 3);
+    EXPECT_EQ(ds["COD"].asInt(), 1);
+}
