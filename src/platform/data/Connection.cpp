@@ -55,6 +55,8 @@ void rethrow(const FbException& e, const QString& context) {
     if (probe.isLockTimeout())
         text = QStringLiteral("O registro está em uso em outra estação e a espera esgotou o tempo. "
                               "Tente de novo em instantes.\n") + text;
+    else if (probe.hasCode(335544914L))  // string right truncation
+        text = QStringLiteral("Texto longo demais para o campo de destino; nada foi gravado.\n") + text;
     if (!context.isEmpty()) text = context + QLatin1Char('\n') + text;
     throw DbError(text, std::move(codes));
 }

@@ -76,9 +76,11 @@ TEST_F(DbValues, UserTextIsBoundNeverPasted) {
     auto& c = db.conn();
     const QString nasty = QStringLiteral("D'Ávila %; drop table T_VAL; --");
     c.execute(QStringLiteral("insert into T_VAL (ID, S) values (1, :s)"), {{"s", nasty.left(20)}});
-    // a search text with quotes, % and 1,000 characters works and finds nothing wrong
+    // a search text with quotes, % and 1,000 characters works and finds nothing wrong (a search
+    // parameter is cast to a generous width: the engine would otherwise type it as the column)
     const QString huge = QString(1000, QLatin1Char('\'')) + QStringLiteral("%");
-    data::Query q(c, QStringLiteral("select count(*) as N from T_VAL where upper(S) like upper(:p) || '%' or S = ':not_a_param'"));
+    data::Query q(c, QStringLiteral("select count(*) as N from T_VAL where upper(S) like upper(cast(:p as varchar(1200))) || '%' "
+                                    "or S = ':not_a_param'"));
     q.setParam(QStringLiteral("p"), huge);
     q.open();
     EXPECT_EQ(q.value(QStringLiteral("N")).toInt(), 0);
@@ -86,8 +88,13 @@ TEST_F(DbValues, UserTextIsBoundNeverPasted) {
     q.open();
     EXPECT_EQ(q.value(QStringLiteral("N")).toInt(), 1);
     EXPECT_EQ(c.scalar(QStringLiteral("select S from T_VAL")).toString(), nasty.left(20));
-    // a text longer than the column is refused with the database's message, nothing stored
-    EXPECT_THROW(c.execute(QStringLiteral("update T_VAL set S = :s"), {{"s", QString(21, 'x')}}), data::DbError);
+    // a text longer than the column is refused with a clear message, nothing stored
+    try {
+        c.execute(QStringLiteral("update T_VAL set S = :s"), {{"s", QString(21, 'x')}});
+        FAIL();
+    } catch (const data::DbError& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Texto longo demais"))) << e.text().toStdString();
+    }
     EXPECT_EQ(c.scalar(QStringLiteral("select S from T_VAL")).toString(), nasty.left(20));
 }
 
