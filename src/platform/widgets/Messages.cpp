@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace widgets {
 
@@ -35,12 +36,13 @@ public:
     }
     bool question(const QString& text, const QString& title, bool defaultYes) override {
         QMessageBox box(QMessageBox::Question, titleOr(title.isEmpty() ? QStringLiteral("Confirmação") : title), text,
-                        QMessageBox::Yes | QMessageBox::No, parentWindow());
-        box.setButtonText(QMessageBox::Yes, QStringLiteral("&Sim"));
-        box.setButtonText(QMessageBox::No, QStringLiteral("&Não"));
-        box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
-        box.setEscapeButton(QMessageBox::No);
-        return box.exec() == QMessageBox::Yes;
+                        QMessageBox::NoButton, parentWindow());
+        QPushButton* yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
+        box.setDefaultButton(defaultYes ? yes : no);
+        box.setEscapeButton(no);
+        box.exec();
+        return box.clickedButton() == yes;
     }
 };
 
