@@ -13,3 +13,10 @@ CREATE DESC INDEX IX_EXTRATO_DATA_DESC ON EXTRATO (DATA);
 CREATE ASC INDEX IX_EXTRATO_TPDOCUM ON EXTRATO (COD_TPDOCUM);
 CREATE ASC INDEX IX_AGENCIAS_CTREDUZ ON AGENCIAS (COD_CTREDUZ);
 CREATE ASC INDEX IX_RESUMO_ANO_MES ON RESUMO (ANO_MES, COD_CTREDUZ);
+-- At most one computed summary row per account, month and document type, also
+-- when two workstations refresh the same months at the same time (rows typed
+-- by hand are keyed by their own number and never collide).
+CREATE UNIQUE INDEX UX_RESUMO_CALCULADO ON RESUMO COMPUTED BY (
+  IIF(TEMPORARIO = 'N',
+      'N|' || COALESCE(COD_CTREDUZ, -1) || '|' || COALESCE(ANO_MES, '') || '|' || COD_TPDOCUM,
+      'S|' || SEQUENCIA || '|' || COD_TPDOCUM));
