@@ -161,7 +161,9 @@ END^
 
 -- Balance chart of one account: GRAFICO is emptied and gets one row per day of
 -- DTI..DTF, with the forecast (EXTSAL) and real (EXTSBX) balances at the end of
--- that day, rounded to whole units. Returns one row with the number of days written.
+-- that day, rounded to whole units. Days before the account's first statement
+-- row have no balance and get no row, so an account without movement up to DTF
+-- leaves the chart empty. Returns one row with the number of days written.
 CREATE OR ALTER PROCEDURE P_GRAFICO (BAN INTEGER, AGE INTEGER, DTI DATE, DTF DATE)
 RETURNS (DIAS INTEGER)
 AS
@@ -179,7 +181,8 @@ BEGIN
   BEGIN
     EXECUTE PROCEDURE P_SALDO_DIA(:BAN, :AGE, :DTI, 0)
       RETURNING_VALUES :V_PREV, :V_REAL, :V_ACHOU;
-    V_DIA = DTI;
+    -- without a row before the range, the chart starts at the first row in it
+    V_DIA = IIF(V_ACHOU = 1, DTI, NULL);
     FOR SELECT E.DATA, E.SALDO_PREV, E.SALDO_REAL FROM EXTRATO E
         WHERE E.COD_BANCO = :BAN AND E.COD_AGENCIA = :AGE
           AND E.DATA >= :DTI AND E.DATA <= :DTF
@@ -188,6 +191,7 @@ BEGIN
         INTO :V_DATA, :V_SP, :V_SR
     DO
     BEGIN
+      IF (V_DIA IS NULL) THEN V_DIA = V_DATA;
       WHILE (V_DIA < V_DATA) DO
       BEGIN
         INSERT INTO GRAFICO (EXTDTA, EXTSAL, EXTSBX)
@@ -198,7 +202,7 @@ BEGIN
       V_PREV = COALESCE(V_SP, 0);
       V_REAL = COALESCE(V_SR, 0);
     END
-    WHILE (V_DIA <= DTF) DO
+    WHILE (V_DIA IS NOT NULL AND V_DIA <= DTF) DO
     BEGIN
       INSERT INTO GRAFICO (EXTDTA, EXTSAL, EXTSBX)
         VALUES (:V_DIA, CAST(ROUND(:V_PREV, 0) AS INTEGER), CAST(ROUND(:V_REAL, 0) AS INTEGER));
