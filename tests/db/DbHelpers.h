@@ -47,10 +47,9 @@ inline Account addAccount(data::Connection& c, int ban, int age, int red, const 
     return {ban, age, red};
 }
 
-inline void addType(data::Connection& c, int code, const QString& descricao, const char* dc = "D",
-                    const QVariant& contaContabil = QVariant()) {
-    c.execute(QStringLiteral("insert into TP_DOCUM (COD_TPDOCUM, DESCRICAO, TIPO_DC, COD_CONTACONTAB) values (:c, :d, :t, :cc)"),
-              {{"c", code}, {"d", descricao}, {"t", dc}, {"cc", contaContabil}});
+inline void addType(data::Connection& c, int code, const QString& descricao, const char* dc = "D") {
+    c.execute(QStringLiteral("insert into TP_DOCUM (COD_TPDOCUM, DESCRICAO, TIPO_DC) values (:c, :d, :t)"),
+              {{"c", code}, {"d", descricao}, {"t", dc}});
 }
 
 struct Entry {
