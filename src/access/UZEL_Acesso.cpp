@@ -1,0 +1,173 @@
+#include "access/UZEL_Acesso.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/FocusKeys.h"
+#include "platform/widgets/Messages.h"
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+namespace acesso {
+
+TFZEL_Acesso::TFZEL_Acesso(data::Connection& c, QWidget* parent) : QDialog(parent), conn_(c) {
+    setWindowTitle(QStringLiteral("Controle de Acesso"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    auto* grid = new QGridLayout(this);
+    auto* lUsu = new QLabel(QStringLiteral("Usuário"), this);
+    GUsu = new QLineEdit(this);
+    GUsu->setObjectName(QStringLiteral("GUsu"));
+    lUsu->setBuddy(GUsu);
+    auto* lSen = new QLabel(QStringLiteral("Senha"), this);
+    GSen = new QLineEdit(this);
+    GSen->setObjectName(QStringLiteral("GSen"));
+    GSen->setEchoMode(QLineEdit::Password);
+    GSen->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
+    lSen->setBuddy(GSen);
+    BConf = new QPushButton(QStringLiteral("&Confirma"), this);
+    BConf->setObjectName(QStringLiteral("BConf"));
+    BSai = new QPushButton(QStringLiteral("&Saída"), this);
+    BSai->setObjectName(QStringLiteral("BSai"));
+    BConf->setAutoDefault(false);
+    BSai->setAutoDefault(false);
+
+    grid->addWidget(lUsu, 0, 0);
+    grid->addWidget(GUsu, 0, 1);
+    grid->addWidget(lSen, 1, 0);
+    grid->addWidget(GSen, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BConf);
+    buttons->addWidget(BSai);
+    grid->addLayout(buttons, 2, 0, 1, 2);
+    GUsu->setMinimumWidth(200);
+
+    setTabOrder(GUsu, GSen);
+    setTabOrder(GSen, BConf);
+    setTabOrder(BConf, BSai);
+
+    connect(BConf, &QPushButton::clicked, this, &TFZEL_Acesso::BConfClick);
+    connect(BSai, &QPushButton::clicked, this, &TFZEL_Acesso::BSaiClick);
+    widgets::installFocusKeys(this);
+}
+
+void TFZEL_Acesso::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (e->spontaneous()) return;
+    if (QScreen* s = screen()) {
+        const QRect area = s->availableGeometry();
+        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    }
+    FormShow();
+}
+
+// The sign-in window is left only by signing in, by Saída or by the close box.
+void TFZEL_Acesso::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TFZEL_Acesso::FormShow() {
+    tentativas_ = 0;
+    saida_ = false;
+    const int usuarios = conn_.scalar(QStringLiteral("select Count(COD_USUARIO) from ZEL_USUARIO ")).toInt();
+    if (usuarios == 0) {
+        criaUsuariosIniciais();
+        widgets::showMessage(QStringLiteral(
+            "Primeira vez!!! Anote e preencha Usuário: [tv] e a Senha: [tv], pronto, pode começar!!!"));
+        GUsu->setText(QStringLiteral("tv"));
+        GSen->clear();
+        setWindowTitle(QStringLiteral("Anote Usuário: tv   Senha: tv"));
+    }
+    GUsu->selectAll();
+    GUsu->setFocus();
+}
+
+// The support account (key given by the database: 1 on an empty table) and the first
+// operator (2). Both go in one transaction: a database is never left with only one
+// of them, and when another workstation made them at the same moment ours is undone.
+void TFZEL_Acesso::criaUsuariosIniciais() {
+    struct Conta {
+        int cod;
+        QString nome, login, senha;
+    };
+    const Conta contas[] = {
+        {0, QStringLiteral("Tornive"), QStringLiteral("k"), QStringLiteral("k")},
+        {2, QString::fromUtf8(kPrimeiroOperador), QStringLiteral("tv"), QStringLiteral("tv")},
+    };
+    try {
+        data::Transaction tx(conn_);
+        data::Dataset ds(&conn_);
+        ds.setSql(QStringLiteral("SELECT * FROM ZEL_USUARIO"));
+        ds.open();
+        for (const Conta& k : contas) {
+            ds.append();
+            ds[QStringLiteral("COD_USUARIO")].setValue(k.cod);
+            ds[QStringLiteral("NOME")].setValue(k.nome);
+            ds[QStringLiteral("N_USUARIO")].setValue(k.login);
+            ds[QStringLiteral("SENHA")].setValue(k.senha);
+            ds[QStringLiteral("COD_PERFIL")].setValue(1);
+            ds[QStringLiteral("PREVILEGIADO")].setValue(QStringLiteral("S"));
+            ds.post();
+        }
+        tx.commit();
+    } catch (const data::DbError&) {
+        if (conn_.scalar(QStringLiteral("select Count(COD_USUARIO) from ZEL_USUARIO ")).toInt() == 0) throw;
+    }
+}
+
+void TFZEL_Acesso::BConfClick() {
+    usuario_ = 0;
+    const QString usuario = GUsu->text(), senha = GSen->text();
+    data::Query q(conn_, QStringLiteral("select * from ZEL_USUARIO  where N_USUARIO=:Usuario   and SENHA=:SENHA"));
+    q.setParam(QStringLiteral("Usuario"), usuario);
+    q.setParam(QStringLiteral("SENHA"), senha);
+    // The database's equality ignores trailing blanks ('tv' = 'tv '); login and
+    // password must be exactly what was typed, so the row found is confirmed here.
+    int codigo = 0;
+    for (q.open(); !q.eof(); q.next()) {
+        if (q.asString(QStringLiteral("N_USUARIO")) == usuario && q.asString(QStringLiteral("SENHA")) == senha) {
+            codigo = q.asInt(QStringLiteral("COD_USUARIO"));
+            break;
+        }
+    }
+    q.close();
+    if (codigo == 0) {
+        widgets::showMessage(QStringLiteral("Atenção: Usuário ou senha inválido !!!"));
+        ++tentativas_;
+        if (tentativas_ <= 3) {
+            GUsu->setFocus();
+            return;
+        }
+        saida_ = true;
+        reject();
+        return;
+    }
+    usuario_ = codigo;
+    saida_ = false;
+    accept();
+}
+
+void TFZEL_Acesso::BSaiClick() {
+    usuario_ = 0;
+    saida_ = true;
+    reject();
+}
+
+void TFZEL_Acesso::done(int r) {
+    if (usuario_ == 0) {
+        saida_ = true;
+        r = QDialog::Rejected;
+    }
+    QDialog::done(r);
+}
+
+} // namespace acesso

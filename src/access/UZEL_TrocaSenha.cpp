@@ -1,0 +1,117 @@
+#include "access/UZEL_TrocaSenha.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/FocusKeys.h"
+#include "platform/widgets/Messages.h"
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+namespace acesso {
+
+TFZEL_TrocaSenha::TFZEL_TrocaSenha(data::Connection& c, int codigoDoUsuario, QWidget* parent)
+    : QDialog(parent), conn_(c), usuario_(codigoDoUsuario) {
+    setWindowTitle(QStringLiteral("Troca Senha"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    auto* grid = new QGridLayout(this);
+    auto* lUsu = new QLabel(QStringLiteral("Usuário"), this);
+    GUsu = new QLineEdit(this);
+    GUsu->setObjectName(QStringLiteral("GUsu"));
+    GUsu->setEnabled(false);
+    LNome = new QLabel(this);
+    LNome->setObjectName(QStringLiteral("LNome"));
+    auto* lSen = new QLabel(QStringLiteral("Nova Senha"), this);
+    GSen = new QLineEdit(this);
+    GSen->setObjectName(QStringLiteral("GSen"));
+    GSen->setEchoMode(QLineEdit::Password);
+    GSen->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
+    lSen->setBuddy(GSen);
+    BConf = new QPushButton(QStringLiteral("&Confirma"), this);
+    BConf->setObjectName(QStringLiteral("BConf"));
+    BSai = new QPushButton(QStringLiteral("&Saída"), this);
+    BSai->setObjectName(QStringLiteral("BSai"));
+    BConf->setAutoDefault(false);
+    BSai->setAutoDefault(false);
+
+    grid->addWidget(lUsu, 0, 0);
+    grid->addWidget(GUsu, 0, 1);
+    grid->addWidget(LNome, 1, 1);
+    grid->addWidget(lSen, 2, 0);
+    grid->addWidget(GSen, 2, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BConf);
+    buttons->addWidget(BSai);
+    grid->addLayout(buttons, 3, 0, 1, 2);
+    GUsu->setMinimumWidth(200);
+
+    setTabOrder(GSen, BConf);
+    setTabOrder(BConf, BSai);
+
+    connect(BConf, &QPushButton::clicked, this, &TFZEL_TrocaSenha::BConfClick);
+    connect(BSai, &QPushButton::clicked, this, &TFZEL_TrocaSenha::BSaiClick);
+    widgets::installFocusKeys(this);
+}
+
+void TFZEL_TrocaSenha::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (e->spontaneous()) return;
+    if (QScreen* s = screen()) {
+        const QRect area = s->availableGeometry();
+        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    }
+    FormShow();
+}
+
+void TFZEL_TrocaSenha::FormShow() {
+    data::Query q(conn_, QStringLiteral("select * from ZEL_USUARIO Where COD_USUARIO=:Usu"));
+    q.setParam(QStringLiteral("Usu"), usuario_);
+    q.open();
+    if (!q.eof()) {
+        LNome->setText(q.asString(QStringLiteral("NOME")));
+        GUsu->setText(q.asString(QStringLiteral("N_USUARIO")));
+        GSen->setText(q.asString(QStringLiteral("SENHA")));
+    }
+    q.close();
+    GSen->selectAll();
+    GSen->setFocus();
+}
+
+void TFZEL_TrocaSenha::BConfClick() {
+    const QString senha = GSen->text();
+    if (senha.isEmpty()) {
+        widgets::showMessage(QStringLiteral("Atenção: Senha inválida !!!"));
+        return;
+    }
+    data::Dataset ds(&conn_);
+    ds.setSql(QStringLiteral("SELECT * FROM ZEL_USUARIO Where COD_USUARIO=:Usu"));
+    ds.setParam(QStringLiteral("Usu"), usuario_);
+    ds.open();
+    // a password is stored whole or not at all
+    const int maximo = ds[QStringLiteral("SENHA")].size();
+    if (maximo > 0 && senha.size() > maximo) {
+        widgets::showMessage(QStringLiteral("Atenção: A senha pode ter no máximo %1 caracteres !!!").arg(maximo));
+        GSen->setFocus();
+        return;
+    }
+    // the user may have been removed meanwhile: never create a row here
+    if (ds.isEmpty()) {
+        widgets::showMessage(QStringLiteral("Atenção: Usuário não encontrado !!!"));
+        return;
+    }
+    ds.edit();
+    ds[QStringLiteral("N_USUARIO")].setValue(GUsu->text());
+    ds[QStringLiteral("SENHA")].setValue(senha);
+    ds.post();
+    widgets::showMessage(QStringLiteral("Nova senha gravada !!!"));
+    accept();
+}
+
+void TFZEL_TrocaSenha::BSaiClick() { reject(); }
+
+} // namespace acesso

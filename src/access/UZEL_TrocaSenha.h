@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/data/Connection.h"
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace acesso {
+
+// Password change of the signed-in user.
+class TFZEL_TrocaSenha : public QDialog {
+public:
+    TFZEL_TrocaSenha(data::Connection& c, int codigoDoUsuario, QWidget* parent = nullptr);
+
+    void FormShow();     // runs each time the window is shown
+    void BConfClick();
+    void BSaiClick();
+
+    QLineEdit* GUsu;
+    QLabel* LNome;
+    QLineEdit* GSen;
+    QPushButton* BConf;
+    QPushButton* BSai;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    data::Connection& conn_;
+    const int usuario_;
+};
+
+} // namespace acesso
