@@ -11,7 +11,15 @@ namespace testsupport {
 
 namespace {
 QTemporaryDir& tempDir() {
-    static QTemporaryDir d(QDir::tempPath() + QStringLiteral("/quelto-tests-XXXXXX"));
+    static QTemporaryDir d = [] {
+        QTemporaryDir t(QDir::tempPath() + QStringLiteral("/quelto-tests-XXXXXX"));
+        // a lock folder of this process's own: test programs running side by side
+        // never wait on each other's engine locks
+        const QString lock = t.path() + QStringLiteral("/lock");
+        QDir().mkpath(lock);
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(lock));
+        return t;
+    }();
     return d;
 }
 
