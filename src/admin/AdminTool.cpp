@@ -1,0 +1,135 @@
+#include "admin/AdminTool.h"
+#include "admin/DbCreator.h"
+#include "admin/DemoData.h"
+#include "platform/data/Format.h"
+#include <QFile>
+#include <QFileInfo>
+
+namespace admin {
+
+QString adminPassword() { return QStringLiteral("bluefinch"); }
+
+QString usage() {
+    return QStringLiteral(
+        "Uso: quelto-admin create CAMINHO [--demo] [--server SERVIDOR]\n"
+        "  create CAMINHO       cria um banco novo em CAMINHO (um arquivo existente não é alterado)\n"
+        "  --demo               preenche o banco com a empresa de demonstração\n"
+        "  --server SERVIDOR    cria o banco no servidor Firebird indicado (CAMINHO é do servidor)\n"
+        "  --help               mostra esta ajuda\n");
+}
+
+namespace {
+
+QString oneLine(const QString& s) { return s.simplified(); }
+
+struct Options {
+    QString path;
+    QString server;
+    bool demo = false;
+};
+
+// Reads the command line into o; returns what is wrong with it, or empty text.
+QString parse(const QStringList& args, Options& o) {
+    if (args.isEmpty()) return QStringLiteral("Nenhum comando informado.");
+    if (args.first() != QLatin1String("create"))
+        return QStringLiteral("Comando desconhecido: %1.").arg(args.first());
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (a == QLatin1String("--demo")) {
+            o.demo = true;
+        } else if (a == QLatin1String("--server")) {
+            if (i + 1 >= args.size()) return QStringLiteral("Falta o nome do servidor depois de --server.");
+            o.server = args.at(++i);
+        } else if (a.startsWith(QLatin1String("--server="))) {
+            o.server = a.mid(9);
+        } else if (a.startsWith(QLatin1Char('-'))) {
+            return QStringLiteral("Opção desconhecida: %1.").arg(a);
+        } else if (o.path.isEmpty()) {
+            o.path = a;
+        } else {
+            return QStringLiteral("Informe um só caminho de banco (%1 sobrou).").arg(a);
+        }
+    }
+    if (o.path.trimmed().isEmpty()) return QStringLiteral("Falta o caminho do banco a criar.");
+    if (args.contains(QLatin1String("--server")) && o.server.trimmed().isEmpty())
+        return QStringLiteral("Falta o nome do servidor depois de --server.");
+    return QString();
+}
+
+} // namespace
+
+void createDatabaseFile(const QString& path, const QString& server, const std::function<void(data::Connection&)>& fill) {
+    data::Connection c;
+    c.params.userName = QStringLiteral("SYSDBA");
+    c.params.password = adminPassword();
+    c.params.server = server.trimmed();
+    const bool local = c.params.server.isEmpty();
+    createDatabase(c, path);  // refuses an existing file, leaves nothing half built
+    if (!fill) {
+        c.close();
+        return;
+    }
+    try {
+        fill(c);
+    } catch (const data::DbError& e) {
+        c.close();
+        if (local) {
+            QFile::remove(path);
+            throw data::DbError(QStringLiteral("Falha ao preencher o banco (%1); o arquivo %2 foi removido.")
+                                    .arg(oneLine(e.text()), path));
+        }
+        throw data::DbError(QStringLiteral("Falha ao preencher o banco (%1); nada foi gravado, mas o banco %2 "
+                                           "ficou criado vazio no servidor.")
+                                .arg(oneLine(e.text()), path));
+    } catch (...) {
+        c.close();
+        if (local) QFile::remove(path);
+        throw;
+    }
+    c.close();
+}
+
+int run(const QStringList& args, QTextStream& out, QTextStream& err, const QDate& today) {
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        out << usage();
+        out.flush();
+        return 0;
+    }
+    Options o;
+    const QString wrong = parse(args, o);
+    if (!wrong.isEmpty()) {
+        err << wrong << '\n' << usage();
+        err.flush();
+        return 2;
+    }
+    const QString path = o.server.trimmed().isEmpty() ? QFileInfo(o.path).absoluteFilePath() : o.path;
+    DemoSummary sum;
+    try {
+        if (o.demo)
+            createDatabaseFile(path, o.server, [&](data::Connection& c) { sum = fillDemo(c, today); });
+        else
+            createDatabaseFile(path, o.server);
+    } catch (const data::DbError& e) {
+        err << oneLine(e.text()) << '\n';
+        err.flush();
+        return 1;
+    } catch (const std::exception& e) {
+        err << oneLine(QString::fromLocal8Bit(e.what())) << '\n';
+        err.flush();
+        return 1;
+    }
+    if (o.demo)
+        out << QStringLiteral("Banco de demonstração criado em %1: %2 lançamentos de %3 a %4 em %5 contas, %6 cheques.")
+                   .arg(path)
+                   .arg(sum.entries)
+                   .arg(fmt::date(sum.first), fmt::date(sum.last))
+                   .arg(sum.accounts)
+                   .arg(sum.cheques)
+            << '\n';
+    else
+        out << QStringLiteral("Banco criado em %1.").arg(path) << '\n';
+    out.flush();
+    return 0;
+}
+
+} // namespace admin
