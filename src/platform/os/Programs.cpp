@@ -48,14 +48,30 @@ bool placeWindowOf(qint64 pid, const QRect& g) {
     if (xdotool.isEmpty() || timeout.isEmpty()) return false;
     // waits (at most 5 s) for the process's first visible window, then places it;
     // an editor that hands the file to an instance already running never shows one
-    const QStringList args{QStringLiteral("5"),         xdotool,
-                           QStringLiteral("search"),    QStringLiteral("--sync"),
-                           QStringLiteral("--onlyvisible"), QStringLiteral("--limit"),
-                           QStringLiteral("1"),         QStringLiteral("--pid"),
-                           QString::number(pid),        QStringLiteral("windowsize"),
-                           QString::number(g.width()),  QString::number(g.height()),
-                           QStringLiteral("windowmove"), QString::number(g.x()),
-                           QString::number(g.y()),      QStringLiteral("windowactivate")};
+    // "--all" with an empty name: windows of that process whatever their name
+    const QString w = QStringLiteral("%1");
+    const QStringList args{QStringLiteral("5"),
+                           xdotool,
+                           QStringLiteral("search"),
+                           QStringLiteral("--all"),
+                           QStringLiteral("--sync"),
+                           QStringLiteral("--onlyvisible"),
+                           QStringLiteral("--limit"),
+                           QStringLiteral("1"),
+                           QStringLiteral("--pid"),
+                           QString::number(pid),
+                           QStringLiteral("--name"),
+                           QString(),
+                           QStringLiteral("windowsize"),
+                           w,
+                           QString::number(g.width()),
+                           QString::number(g.height()),
+                           QStringLiteral("windowmove"),
+                           w,
+                           QString::number(g.x()),
+                           QString::number(g.y()),
+                           QStringLiteral("windowactivate"),
+                           w};
     return QProcess::startDetached(timeout, args);
 }
 
