@@ -236,8 +236,7 @@ void TFPrincipal::FormShow() {
     }
     if (VEMPRESA.isEmpty()) {
         SaidaAcesso = false;
-        ControlaAcesso();
-        if (encerrado_) return;
+        if (!acessoControlado()) return;
         if (!SaidaAcesso) RegEntrada();
         VEMPRESA = QStringLiteral("S");
     }
@@ -308,9 +307,20 @@ void TFPrincipal::ControlaAcesso() {
 }
 
 void TFPrincipal::ImLogOffClick() {
-    ControlaAcesso();
-    if (encerrado_) return;
+    if (!acessoControlado()) return;
     mostraUsuario();
+}
+
+bool TFPrincipal::acessoControlado() {
+    try {
+        ControlaAcesso();
+    } catch (const data::DbError& e) {
+        // a sign-in cut short would leave the menu without the user's grants
+        widgets::showError(e.text());
+        SaidaAcesso = true;
+        terminaPrograma(1);
+    }
+    return !encerrado_;
 }
 
 // ---------------------------------------------------------------- audit log

@@ -106,6 +106,8 @@ private:
     void criaBarra();
     void criaStatus();
     void terminaPrograma(int codigo);
+    // ControlaAcesso; false when the program was ended there (also by a database error)
+    bool acessoControlado();
     void gravaLog(const QString& situacao);
     void mostraUsuario();
     bool encerrado_ = false;

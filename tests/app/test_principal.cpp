@@ -328,6 +328,21 @@ TEST_F(PrincipalTest, EndingTheProgramStopsTheSequenceWithoutAuditRows) {
     }
 }
 
+TEST_F(PrincipalTest, ADatabaseErrorDuringTheSignInEndsTheProgram) {
+    // the grants cannot be read: the menu would stay open to anyone
+    c.executeImmediate(QStringLiteral("drop table ZEL_ACESSO"));
+    entradas.push_back({QStringLiteral("ana"), QStringLiteral("s7")});
+    w->FormShow();
+    ASSERT_EQ(fins.size(), 1u);
+    EXPECT_NE(fins[0], 0);
+    ASSERT_EQ(rec.entries.size(), 1u);
+    EXPECT_EQ(rec.entries[0].kind, QStringLiteral("error"));
+    EXPECT_TRUE(w->SaidaAcesso);
+    EXPECT_EQ(w->Ver, 0);
+    w->FormClose();
+    EXPECT_TRUE(logs().empty());
+}
+
 TEST_F(PrincipalTest, UserChangeAbandonedEndsTheProgramWithoutASignOutRow) {
     entraComo(QStringLiteral("ana"), QStringLiteral("s7"));
     entradas.push_back({QString(), QString(), true});
