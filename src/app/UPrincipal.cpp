@@ -44,7 +44,7 @@ TFPrincipal::TFPrincipal(data::Connection& conexao, QWidget* parent)
     : QMainWindow(parent), FDConnection(conexao) {
     app::iniciaRecursos();
     setObjectName(QStringLiteral("FPrincipal"));
-    if (!FPrincipal) FPrincipal = this;
+    FPrincipal = this;  // the window created last
     endProgram = [](int codigo) { QCoreApplication::exit(codigo); };
     Dono = donoPadrao();
     setWindowTitle(QStringLiteral("Velorin"));
