@@ -1,4 +1,5 @@
 #include "platform/os/Programs.h"
+#include "platform/os/Sinais.h"
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -31,7 +32,10 @@ Started startFirst(const QStringList& candidates, const QString& noneFound, cons
                         .arg(noneFound, candidates.join(QStringLiteral(", ")));
         return r;
     }
-    r.ok = QProcess::startDetached(r.program, {}, QString(), &r.pid);
+    {
+        SignalsForChild child;  // the program must be endable as usual
+        r.ok = QProcess::startDetached(r.program, {}, QString(), &r.pid);
+    }
     if (!r.ok) r.message = QStringLiteral("Não foi possível iniciar %1.").arg(r.program);
     return r;
 }
@@ -72,6 +76,7 @@ bool placeWindowOf(qint64 pid, const QRect& g) {
                            QString::number(g.y()),
                            QStringLiteral("windowactivate"),
                            w};
+    SignalsForChild child;
     return QProcess::startDetached(timeout, args);
 }
 
