@@ -86,6 +86,8 @@ void TFZEL_Acesso::FormShow() {
         GUsu->setText(QStringLiteral("tv"));
         GSen->clear();
         setWindowTitle(QStringLiteral("Anote Usuário: tv   Senha: tv"));
+        // wide enough for the whole caption next to the title-bar buttons
+        resize(qMax(width(), fontMetrics().horizontalAdvance(windowTitle()) + 180), height());
     }
     GUsu->selectAll();
     GUsu->setFocus();

@@ -10,13 +10,14 @@ namespace app {
 
 namespace {
 
-// hints after 100 ms, whatever the look
+// hints after 100 ms and passwords as "*", whatever the look
 class EstiloDoPrograma : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* ret) const override {
         if (hint == SH_ToolTip_WakeUpDelay) return 100;
+        if (hint == SH_LineEdit_PasswordCharacter) return '*';  // passwords show as "*"
         return QProxyStyle::styleHint(hint, option, widget, ret);
     }
 };

@@ -251,6 +251,7 @@ void TFPrincipal::FormShow() {
     Panels[0]->setText(QStringLiteral("VERSÃO: ") + Versao);
     mostraUsuario();
     Panels[3]->setText(FDConnection.params.database.left(50));
+    ajustaPaineis();
     TSer = Panels[0]->text();
 
     const QRect tela = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
@@ -276,6 +277,20 @@ void TFPrincipal::mostraUsuario() {
     Panels[1]->setText(QStringLiteral("USUARIO: ") + fmt::zeros(CodigoDoUsuario, 3) + QStringLiteral(" ") +
                        VNomeDoOperador);
     Panels[2]->setText(Dono);
+    ajustaPaineis();
+}
+
+// Panels keep their widths as a minimum; when their texts need more, the window
+// grows (as far as the screen allows) so that no text is cut. The full text is
+// also the panel's hint.
+void TFPrincipal::ajustaPaineis() {
+    int necessario = 0;
+    for (QLabel* p : Panels) {
+        p->setToolTip(p->text());
+        necessario += qMax(p->minimumWidth(), p->sizeHint().width()) + 8;
+    }
+    const int tela = screen() ? screen()->availableGeometry().width() : 1024;
+    if (necessario > width()) resize(qMin(necessario, tela), height());
 }
 
 // ---------------------------------------------------------------- sign-in

@@ -110,6 +110,7 @@ private:
     bool acessoControlado();
     void gravaLog(const QString& situacao);
     void mostraUsuario();
+    void ajustaPaineis();
     bool encerrado_ = false;
 };
 
