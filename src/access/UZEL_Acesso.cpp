@@ -2,6 +2,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/FocusKeys.h"
+#include "platform/widgets/Posicao.h"
 #include "platform/widgets/Messages.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -9,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 namespace acesso {
@@ -59,10 +59,7 @@ TFZEL_Acesso::TFZEL_Acesso(data::Connection& c, QWidget* parent) : QDialog(paren
 void TFZEL_Acesso::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (e->spontaneous()) return;
-    if (QScreen* s = screen()) {
-        const QRect area = s->availableGeometry();
-        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-    }
+    widgets::centraNaTela(*this);
     FormShow();
 }
 

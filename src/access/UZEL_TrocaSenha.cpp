@@ -2,13 +2,13 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/FocusKeys.h"
+#include "platform/widgets/Posicao.h"
 #include "platform/widgets/Messages.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 namespace acesso {
@@ -61,10 +61,7 @@ TFZEL_TrocaSenha::TFZEL_TrocaSenha(data::Connection& c, int codigoDoUsuario, QWi
 void TFZEL_TrocaSenha::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (e->spontaneous()) return;
-    if (QScreen* s = screen()) {
-        const QRect area = s->availableGeometry();
-        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-    }
+    widgets::centraNaTela(*this);
     FormShow();
 }
 
