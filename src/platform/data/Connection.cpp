@@ -245,7 +245,7 @@ InputMessage ConnectionImpl::buildInput(Prepared& p, const QVariantMap& params, 
     try {
         const unsigned n = p.inMeta->getCount(&st);
         if (n == 0) return m;
-        // lower-case lookups: parameter names are case-insensitive
+        // parameter names are case-insensitive
         QVariantMap upper;
         for (auto it = params.begin(); it != params.end(); ++it) upper.insert(it.key().toUpper(), it.value());
         std::vector<QVariant> values(n);
@@ -255,11 +255,8 @@ InputMessage ConnectionImpl::buildInput(Prepared& p, const QVariantMap& params, 
         for (unsigned i = 0; i < n; ++i) {
             const QVariant& v = values[i];
             const unsigned orig = p.inMeta->getType(&st, i);
-            if (!v.isValid() || v.isNull()) {
-                if (orig == sqltype::Null) continue;
-                continue;
-            }
-            if (orig == sqltype::Blob) continue;
+            // a null keeps the type the engine described; text for a blob is written as a blob
+            if (!v.isValid() || v.isNull() || orig == sqltype::Blob) continue;
             const int id = v.metaType().id();
             if (v.metaType() == QMetaType::fromType<Money>()) {
                 b->setType(&st, i, sqltype::Int64); b->setLength(&st, i, 8); b->setScale(&st, i, -2);

@@ -601,13 +601,6 @@ void Dataset::remove() {
     scrolled();
 }
 
-namespace {
-struct Writer {
-    QString sql;
-    QVariantMap params;
-};
-} // namespace
-
 // executes a write built by the dataset; returns the RETURNING row, if any
 static qint64 runWrite(Connection* conn, const QString& sql, const QVariantMap& params, Layout* outLayout,
                        std::vector<char>* outBuf, std::vector<QVariant>* outExtras) {
