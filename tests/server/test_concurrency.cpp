@@ -73,6 +73,5 @@ TEST(Server, TwoWorkstationsPostToOneAccountAtTheSameMoment) {
         ASSERT_EQ(q.asMoney(QStringLiteral("SALDO_PREV")), prev) << "row " << n;
         ASSERT_EQ(q.asMoney(QStringLiteral("SALDO_REAL")), real) << "row " << n;
     }
-    // document numbers of one day are unique per workstation's reading; none is lost
-    EXPECT_EQ(n, 2 * kRows);
+    EXPECT_EQ(n, 2 * kRows);  // every row of both workstations, each with its balances
 }
