@@ -230,7 +230,22 @@ TEST_F(PrincipalTest, FirstShowingSignsInWritesTheSignInRowAndFillsTheWindow) {
     EXPECT_GT(w->WHeight, 0);
     // the menu was registered and the grants applied: profile 1 may use everything
     EXPECT_TRUE(w->M1->toPlainText().contains(QStringLiteral("-Relatrios1")));
-    EXPECT_GT(c.scalar(QStringLiteral("select count(*) from ZEL_MENU")).toInt(), 20);
+    // every entry of the real menu, by its position: (1,0,0) "Cadastros" ... (4,3,0) "WebTeste"
+    {
+        QStringList registro;
+        data::Query q(c, QStringLiteral("select * from ZEL_MENU order by NIVEL1, NIVEL2, NIVEL3"));
+        for (q.open(); !q.eof(); q.next())
+            registro << QStringLiteral("%1,%2,%3 %4 %5").arg(q.asString("NIVEL1"), q.asString("NIVEL2"),
+                                                          q.asString("NIVEL3"), q.asString("DESCRICAO"),
+                                                          q.asString("ITEM_MENU"));
+        ASSERT_EQ(registro.size(), 27);
+        EXPECT_EQ(registro.first(), QStringLiteral("1,0,0 Cadastros Cadastros1"));
+        EXPECT_EQ(registro[2], QString::fromUtf8("1,2,0 Agências Agncias1"));
+        EXPECT_TRUE(registro.contains(QString::fromUtf8("3,0,0 Relatórios Relatrios1")));
+        EXPECT_EQ(registro.last(), QStringLiteral("4,3,0 WebTeste WebTeste1"));
+        EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from ZEL_ACESSO where COD_PERFIL = 1 and COD_USUARIO = 0 "
+                                          "and NUM_ATU = 1 and COD_MENU in (select COD_MENU from ZEL_MENU)")).toInt(), 27);
+    }
     EXPECT_TRUE(w->Bancos1->isEnabled());
     EXPECT_TRUE(w->Relatrios1->isEnabled());
 
