@@ -59,8 +59,8 @@ TFZEL_Acesso::TFZEL_Acesso(data::Connection& c, QWidget* parent) : QDialog(paren
 void TFZEL_Acesso::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (e->spontaneous()) return;
+    FormShow();  // may widen the window for the first-run caption
     widgets::centraNaTela(*this);
-    FormShow();
 }
 
 // The sign-in window is left only by signing in, by Saída or by the close box.
