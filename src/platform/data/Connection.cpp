@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <cstdlib>
+#include <mutex>
 #include <cstring>
 #include <unistd.h>
 #include <sys/stat.h>
@@ -15,22 +16,22 @@ using namespace Firebird;
 namespace data {
 
 void prepareFirebirdEnvironment() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    if (qEnvironmentVariableIsSet("FIREBIRD_LOCK")) return;
-    // The packaged lock folder /tmp/firebird is shared by group firebird only;
-    // a normal user gets a folder of his own.
-    if (geteuid() == 0) return;
-    QString dir;
-    const QByteArray rt = qgetenv("XDG_RUNTIME_DIR");
-    if (!rt.isEmpty() && QFileInfo(QString::fromLocal8Bit(rt)).isWritable())
-        dir = QString::fromLocal8Bit(rt) + QStringLiteral("/quelto-firebird");
-    else
-        dir = QStringLiteral("/tmp/quelto-firebird-%1").arg(getuid());
-    QDir().mkpath(dir);
-    ::chmod(QFile::encodeName(dir).constData(), 0700);
-    qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (qEnvironmentVariableIsSet("FIREBIRD_LOCK")) return;
+        // The packaged lock folder /tmp/firebird is shared by group firebird only;
+        // a normal user gets a folder of his own.
+        if (geteuid() == 0) return;
+        QString dir;
+        const QByteArray rt = qgetenv("XDG_RUNTIME_DIR");
+        if (!rt.isEmpty() && QFileInfo(QString::fromLocal8Bit(rt)).isWritable())
+            dir = QString::fromLocal8Bit(rt) + QStringLiteral("/quelto-firebird");
+        else
+            dir = QStringLiteral("/tmp/quelto-firebird-%1").arg(getuid());
+        QDir().mkpath(dir);
+        ::chmod(QFile::encodeName(dir).constData(), 0700);
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
+    });
 }
 
 IMaster* master() {
