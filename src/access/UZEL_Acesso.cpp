@@ -1,11 +1,11 @@
 #include "access/UZEL_Acesso.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Query.h"
+#include "platform/widgets/Controles.h"
 #include "platform/widgets/FocusKeys.h"
 #include "platform/widgets/Posicao.h"
 #include "platform/widgets/Messages.h"
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,31 +20,19 @@ TFZEL_Acesso::TFZEL_Acesso(data::Connection& c, QWidget* parent) : QDialog(paren
 
     auto* grid = new QGridLayout(this);
     auto* lUsu = new QLabel(QStringLiteral("Usuário"), this);
-    GUsu = new QLineEdit(this);
-    GUsu->setObjectName(QStringLiteral("GUsu"));
+    GUsu = widgets::campo(this, QStringLiteral("GUsu"));
     lUsu->setBuddy(GUsu);
     auto* lSen = new QLabel(QStringLiteral("Senha"), this);
-    GSen = new QLineEdit(this);
-    GSen->setObjectName(QStringLiteral("GSen"));
-    GSen->setEchoMode(QLineEdit::Password);
-    GSen->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
+    GSen = widgets::campoSenha(this, QStringLiteral("GSen"));
     lSen->setBuddy(GSen);
-    BConf = new QPushButton(QStringLiteral("&Confirma"), this);
-    BConf->setObjectName(QStringLiteral("BConf"));
-    BSai = new QPushButton(QStringLiteral("&Saída"), this);
-    BSai->setObjectName(QStringLiteral("BSai"));
-    BConf->setAutoDefault(false);
-    BSai->setAutoDefault(false);
+    BConf = widgets::botao(this, QStringLiteral("BConf"), QStringLiteral("&Confirma"));
+    BSai = widgets::botao(this, QStringLiteral("BSai"), QStringLiteral("&Saída"));
 
     grid->addWidget(lUsu, 0, 0);
     grid->addWidget(GUsu, 0, 1);
     grid->addWidget(lSen, 1, 0);
     grid->addWidget(GSen, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BConf);
-    buttons->addWidget(BSai);
-    grid->addLayout(buttons, 2, 0, 1, 2);
+    grid->addLayout(widgets::botoesADireita({BConf, BSai}), 2, 0, 1, 2);
     GUsu->setMinimumWidth(200);
 
     setTabOrder(GUsu, GSen);

@@ -1,11 +1,11 @@
 #include "access/UZEL_TrocaSenha.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Query.h"
+#include "platform/widgets/Controles.h"
 #include "platform/widgets/FocusKeys.h"
 #include "platform/widgets/Posicao.h"
 #include "platform/widgets/Messages.h"
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,34 +20,22 @@ TFZEL_TrocaSenha::TFZEL_TrocaSenha(data::Connection& c, int codigoDoUsuario, QWi
 
     auto* grid = new QGridLayout(this);
     auto* lUsu = new QLabel(QStringLiteral("Usuário"), this);
-    GUsu = new QLineEdit(this);
-    GUsu->setObjectName(QStringLiteral("GUsu"));
+    GUsu = widgets::campo(this, QStringLiteral("GUsu"));
     GUsu->setEnabled(false);
     LNome = new QLabel(this);
     LNome->setObjectName(QStringLiteral("LNome"));
     auto* lSen = new QLabel(QStringLiteral("Nova Senha"), this);
-    GSen = new QLineEdit(this);
-    GSen->setObjectName(QStringLiteral("GSen"));
-    GSen->setEchoMode(QLineEdit::Password);
-    GSen->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
+    GSen = widgets::campoSenha(this, QStringLiteral("GSen"));
     lSen->setBuddy(GSen);
-    BConf = new QPushButton(QStringLiteral("&Confirma"), this);
-    BConf->setObjectName(QStringLiteral("BConf"));
-    BSai = new QPushButton(QStringLiteral("&Saída"), this);
-    BSai->setObjectName(QStringLiteral("BSai"));
-    BConf->setAutoDefault(false);
-    BSai->setAutoDefault(false);
+    BConf = widgets::botao(this, QStringLiteral("BConf"), QStringLiteral("&Confirma"));
+    BSai = widgets::botao(this, QStringLiteral("BSai"), QStringLiteral("&Saída"));
 
     grid->addWidget(lUsu, 0, 0);
     grid->addWidget(GUsu, 0, 1);
     grid->addWidget(LNome, 1, 1);
     grid->addWidget(lSen, 2, 0);
     grid->addWidget(GSen, 2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BConf);
-    buttons->addWidget(BSai);
-    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->addLayout(widgets::botoesADireita({BConf, BSai}), 3, 0, 1, 2);
     GUsu->setMinimumWidth(200);
 
     setTabOrder(GSen, BConf);
