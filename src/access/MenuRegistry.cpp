@@ -118,7 +118,7 @@ void removeRegistroVelho(data::Connection& c, const Registro& r, int perfil) {
 } // namespace
 
 QString linhaMenu(int nivel1, int nivel2, int nivel3, const QString& descricao, const QString& itemMenu) {
-    const auto dd = [](int n) { return fmt::zeros(n, 2); };
+    const auto dd = [](int n) { return formato::zeros(n, 2); };
     QString codigo;
     if (nivel2 == 0) codigo = dd(nivel1 - 1) + QStringLiteral(".00.00-");
     else if (nivel3 == 0) codigo = dd(nivel1 - 1) + QLatin1Char('.') + dd(nivel2 - 1) + QStringLiteral(".00-");

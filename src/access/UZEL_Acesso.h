@@ -14,6 +14,7 @@ namespace acesso {
 // accepted user (Saída, the fourth failure, the close box) leaves saidaAcesso() true;
 // ending the program is the caller's decision.
 class TFZEL_Acesso : public QDialog {
+    Q_OBJECT
 public:
     explicit TFZEL_Acesso(data::Connection& c, QWidget* parent = nullptr);
 

@@ -10,6 +10,7 @@ namespace acesso {
 
 // Password change of the signed-in user.
 class TFZEL_TrocaSenha : public QDialog {
+    Q_OBJECT
 public:
     TFZEL_TrocaSenha(data::Connection& c, int codigoDoUsuario, QWidget* parent = nullptr);
 

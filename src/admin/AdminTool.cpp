@@ -122,7 +122,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err, const QDate
         out << QStringLiteral("Banco de demonstração criado em %1: %2 lançamentos de %3 a %4 em %5 contas, %6 cheques.")
                    .arg(path)
                    .arg(sum.entries)
-                   .arg(fmt::date(sum.first), fmt::date(sum.last))
+                   .arg(formato::date(sum.first), formato::date(sum.last))
                    .arg(sum.accounts)
                    .arg(sum.cheques)
             << '\n';

@@ -5,6 +5,7 @@
 // failure, a conversion) is shown in the standard error box, and the window it
 // came from stays as it was.
 class Aplicacao : public QApplication {
+    Q_OBJECT
 public:
     Aplicacao(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;

@@ -12,6 +12,7 @@ namespace {
 
 // hints after 100 ms and passwords as "*", whatever the look
 class EstiloDoPrograma : public QProxyStyle {
+    Q_OBJECT
 public:
     using QProxyStyle::QProxyStyle;
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
@@ -142,3 +143,4 @@ bool aplicaEstilo(const QString& nome) {
 }
 
 } // namespace app
+#include "Estilos.moc"

@@ -17,6 +17,7 @@ QPixmap figura(const QString& recurso, const QSize& tamanho);
 // the main window (the logo, faint, in its middle) in the colours of the style in
 // use, and a night-blue strip that carries light text in any style.
 class Figura : public QWidget {
+    Q_OBJECT
 public:
     enum class Tipo { Faixa, Fundo, FaixaEscura };
     explicit Figura(Tipo tipo, QWidget* parent = nullptr);

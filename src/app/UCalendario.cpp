@@ -58,7 +58,7 @@ TFCalendario::TFCalendario(QWidget* parent) : QDialog(parent) {
 }
 
 QString TFCalendario::textoDoRelogio(const QDateTime& momento) {
-    return fmt::formatDateTime(QStringLiteral("dd/mmmm/yyyy - hh:nn:ss"), momento);
+    return formato::formatDateTime(QStringLiteral("dd/mmmm/yyyy - hh:nn:ss"), momento);
 }
 
 void TFCalendario::showEvent(QShowEvent* event) {

@@ -14,6 +14,7 @@ class DatasetModel;
 // ("Sistemas.xml", in the company record's PASTA_CONECTA or the current folder) and
 // switches the shared connection to the entry double-clicked.
 class TFConecta : public QDialog {
+    Q_OBJECT
 public:
     TFConecta(data::Connection& shared, QWidget* parent = nullptr);   // runs FormCreate
 

@@ -241,7 +241,7 @@ void TFPrincipal::FormShow() {
         VEMPRESA = QStringLiteral("S");
     }
     Ver = 404;
-    const QString v = fmt::zeros(Ver, 3);
+    const QString v = formato::zeros(Ver, 3);
     Versao = v.left(1) + QStringLiteral(".") + v.mid(1, 2) + QStringLiteral(" - 16/01/2019");
 
     Dono = donoPadrao();
@@ -274,7 +274,7 @@ void TFPrincipal::FormShow() {
 }
 
 void TFPrincipal::mostraUsuario() {
-    Panels[1]->setText(QStringLiteral("USUARIO: ") + fmt::zeros(CodigoDoUsuario, 3) + QStringLiteral(" ") +
+    Panels[1]->setText(QStringLiteral("USUARIO: ") + formato::zeros(CodigoDoUsuario, 3) + QStringLiteral(" ") +
                        VNomeDoOperador);
     Panels[2]->setText(Dono);
     ajustaPaineis();
@@ -345,7 +345,7 @@ void TFPrincipal::gravaLog(const QString& situacao) {
         QStringLiteral(" insert into ZEL_Log (sequencia,data,hora,cod_usuario,nome,ip,situacao,gravado,NomeNetHost,"
                        "NomeNetUser) values (0,current_date,:HORA,:COD_USUARIO,:NOME,:IP,:SITUACAO,'N',"
                        ":NOMENETHOST,:NOMENETUSER)"),
-        {{QStringLiteral("HORA"), fmt::hhnn(QTime::currentTime())},
+        {{QStringLiteral("HORA"), formato::hhnn(QTime::currentTime())},
          {QStringLiteral("COD_USUARIO"), CodigoDoUsuario},
          {QStringLiteral("NOME"), VNomeDoOperador.left(50)},
          {QStringLiteral("IP"), IP},

@@ -205,9 +205,9 @@ TEST_F(PrincipalTest, WindowContract) {
 }
 
 TEST_F(PrincipalTest, FirstShowingSignsInWritesTheSignInRowAndFillsTheWindow) {
-    const QString antes = fmt::hhnn(QTime::currentTime());
+    const QString antes = formato::hhnn(QTime::currentTime());
     entraComo(QStringLiteral("ana"), QStringLiteral("s7"));
-    const QString depois = fmt::hhnn(QTime::currentTime());
+    const QString depois = formato::hhnn(QTime::currentTime());
 
     EXPECT_EQ(w->CodigoDoUsuario, 7);
     EXPECT_EQ(w->VNomeDoOperador, QStringLiteral("Ana"));

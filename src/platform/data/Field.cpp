@@ -53,7 +53,7 @@ QString Field::asString() const {
     if (v.isNull()) return QString();
     switch (type_) {
     case DataType::Money: return toMoney(v).toPlainString();
-    case DataType::Date: return fmt::date(v.toDate());
+    case DataType::Date: return formato::date(v.toDate());
     default: return v.toString();
     }
 }
@@ -78,12 +78,12 @@ QString Field::formatValue(const QVariant& v, bool forEdit) const {
     if (!v.isValid() || v.isNull()) return QString();
     switch (type_) {
     case DataType::Money: {
-        if (forEdit) return fmt::formatFloat(QStringLiteral("0.00"), toMoney(v));
-        return fmt::formatFloat(displayFormat.isEmpty() ? QStringLiteral("###,###,##0.00") : displayFormat, toMoney(v));
+        if (forEdit) return formato::formatFloat(QStringLiteral("0.00"), toMoney(v));
+        return formato::formatFloat(displayFormat.isEmpty() ? QStringLiteral("###,###,##0.00") : displayFormat, toMoney(v));
     }
     case DataType::Integer:
     case DataType::BigInt:
-        if (!displayFormat.isEmpty() && !forEdit) return fmt::formatFloat(displayFormat, v.toLongLong());
+        if (!displayFormat.isEmpty() && !forEdit) return formato::formatFloat(displayFormat, v.toLongLong());
         return QString::number(v.toLongLong());
     case DataType::Float: {
         QString s = QString::number(v.toDouble(), 'f', 2);
@@ -91,10 +91,10 @@ QString Field::formatValue(const QVariant& v, bool forEdit) const {
     }
     case DataType::Date: {
         const QDate d = v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
-        return fmt::formatDate(displayFormat.isEmpty() || forEdit ? QStringLiteral("dd/mm/yyyy") : displayFormat, d);
+        return formato::formatDate(displayFormat.isEmpty() || forEdit ? QStringLiteral("dd/mm/yyyy") : displayFormat, d);
     }
     case DataType::DateTime:
-        return fmt::formatDateTime(displayFormat.isEmpty() || forEdit ? QStringLiteral("dd/mm/yyyy hh:nn:ss") : displayFormat,
+        return formato::formatDateTime(displayFormat.isEmpty() || forEdit ? QStringLiteral("dd/mm/yyyy hh:nn:ss") : displayFormat,
                                    v.toDateTime());
     case DataType::Time: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
     case DataType::Boolean: return v.toBool() ? QStringLiteral("S") : QStringLiteral("N");

@@ -2,7 +2,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-namespace fmt {
+namespace formato {
 
 namespace {
 
@@ -164,4 +164,4 @@ std::optional<QDate> parseDate(const QString& text) {
     return r;
 }
 
-} // namespace fmt
+} // namespace formato

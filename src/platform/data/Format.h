@@ -7,7 +7,7 @@
 #include <optional>
 
 // Display formats of the system (pt-BR). Windows never format by hand: they call these.
-namespace fmt {
+namespace formato {
 
 // Number masks as the system writes them: "###,###,##0.00", "0000", "###0",
 // "00000000", "R$###,###,##0.00". "." is shown as ",", "," as "." (pt-BR).
@@ -29,4 +29,4 @@ QString monthName(int month);                     // 3 -> "março"
 // "05/03/2019" or "5/3/2019" -> QDate; nullopt when it is not a real date.
 std::optional<QDate> parseDate(const QString& text);
 
-} // namespace fmt
+} // namespace formato

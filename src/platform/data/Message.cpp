@@ -180,7 +180,7 @@ void encode(const Column& c, char* buf, const QVariant& v) {
         QByteArray b;
         if (c.charSet == kCharsetOctets && v.metaType().id() == QMetaType::QByteArray) b = v.toByteArray();
         else if (v.metaType() == QMetaType::fromType<Money>()) b = v.value<Money>().toPlainString().toUtf8();
-        else if (v.metaType().id() == QMetaType::QDate) b = fmt::date(v.toDate()).toUtf8();
+        else if (v.metaType().id() == QMetaType::QDate) b = formato::date(v.toDate()).toUtf8();
         else b = v.toString().toUtf8();
         const QString s = QString::fromUtf8(b);
         if (b.size() > c.length || (c.charSet == kCharsetUtf8 && s.size() > c.charSize()))
@@ -221,7 +221,7 @@ void encode(const Column& c, char* buf, const QVariant& v) {
     case sqltype::Date: {
         QDate d = v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
         if (v.metaType().id() == QMetaType::QString) {
-            auto pd = fmt::parseDate(v.toString());
+            auto pd = formato::parseDate(v.toString());
             if (!pd) throw DbError(QStringLiteral("\"%1\" não é uma data válida.").arg(v.toString()));
             d = *pd;
         }
@@ -274,7 +274,7 @@ QVariant valueFromText(DataType t, const QString& text, const QString& fieldName
         return d;
     }
     case DataType::Date: {
-        auto d = fmt::parseDate(s);
+        auto d = formato::parseDate(s);
         if (!d) throw DbError(QStringLiteral("'%1' não é uma data válida (%2).").arg(s, fieldName));
         return *d;
     }
@@ -285,7 +285,7 @@ QVariant valueFromText(DataType t, const QString& text, const QString& fieldName
     }
     case DataType::DateTime: {
         const QStringList parts = s.split(' ', Qt::SkipEmptyParts);
-        auto d = fmt::parseDate(parts.value(0));
+        auto d = formato::parseDate(parts.value(0));
         if (!d) throw DbError(QStringLiteral("'%1' não é uma data válida (%2).").arg(s, fieldName));
         QTime tm(0, 0);
         if (parts.size() > 1) tm = QTime::fromString(parts[1], QStringLiteral("H:m:s"));

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/Dataset.h"
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QStringList>
@@ -22,6 +23,7 @@ namespace widgets {
 // Per-cell colours and fonts: set cellRole, asked for every role other than the
 // display text and the alignment; an invalid QVariant means "the grid's default".
 class DatasetModel : public QAbstractTableModel {
+    Q_OBJECT
 public:
     explicit DatasetModel(data::Dataset* ds, QObject* parent = nullptr);
     DatasetModel(data::Dataset* ds, const QStringList& fieldNames, QObject* parent = nullptr);

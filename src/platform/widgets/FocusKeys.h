@@ -13,6 +13,7 @@ namespace widgets {
 //
 // Install once on the window; controls added later are covered too.
 class FocusKeys : public QObject {
+    Q_OBJECT
 public:
     explicit FocusKeys(QWidget* window, bool arrows = false);
 

@@ -34,17 +34,17 @@ TEST(Format, MasksOfTheSystem) {
         {"R$###,###,##0.00", 150000, "R$1.500,00"},
     };
     for (const Case& c : money)
-        EXPECT_EQ(fmt::formatFloat(QString::fromUtf8(c.mask), Money::fromCents(c.cents)).toStdString(), c.want);
-    EXPECT_EQ(fmt::zeros(7, 3), QStringLiteral("007"));
-    EXPECT_EQ(fmt::formatFloat(QStringLiteral("###0"), qint64(42)), QStringLiteral("42"));
-    EXPECT_EQ(fmt::formatFloat(QStringLiteral("00000000"), qint64(1234)), QStringLiteral("00001234"));
+        EXPECT_EQ(formato::formatFloat(QString::fromUtf8(c.mask), Money::fromCents(c.cents)).toStdString(), c.want);
+    EXPECT_EQ(formato::zeros(7, 3), QStringLiteral("007"));
+    EXPECT_EQ(formato::formatFloat(QStringLiteral("###0"), qint64(42)), QStringLiteral("42"));
+    EXPECT_EQ(formato::formatFloat(QStringLiteral("00000000"), qint64(1234)), QStringLiteral("00001234"));
     const QDateTime t(QDate(2019, 3, 5), QTime(14, 7, 9));
-    EXPECT_EQ(fmt::formatDateTime(QStringLiteral("dd/mmmm/yyyy - hh:nn:ss"), t),
+    EXPECT_EQ(formato::formatDateTime(QStringLiteral("dd/mmmm/yyyy - hh:nn:ss"), t),
               QString::fromUtf8("05/março/2019 - 14:07:09"));
-    EXPECT_EQ(fmt::formatDate(QStringLiteral("yyyymmdd"), t.date()), QStringLiteral("20190305"));
-    EXPECT_EQ(fmt::hhnn(QTime(8, 5)), QStringLiteral("08:05"));
-    EXPECT_EQ(fmt::parseDate(QStringLiteral("29/02/2024")), QDate(2024, 2, 29));
-    EXPECT_FALSE(fmt::parseDate(QStringLiteral("31/02/2024")).has_value());
+    EXPECT_EQ(formato::formatDate(QStringLiteral("yyyymmdd"), t.date()), QStringLiteral("20190305"));
+    EXPECT_EQ(formato::hhnn(QTime(8, 5)), QStringLiteral("08:05"));
+    EXPECT_EQ(formato::parseDate(QStringLiteral("29/02/2024")), QDate(2024, 2, 29));
+    EXPECT_FALSE(formato::parseDate(QStringLiteral("31/02/2024")).has_value());
 }
 
 class DbValues : public ::testing::Test {
@@ -69,7 +69,7 @@ TEST_F(DbValues, MoneyIsExactThroughTheDatabase) {
     c.execute(QStringLiteral("insert into T_VAL (ID, V) values (3, :v)"), {{"v", QVariant::fromValue(big)}});
     const Money back = c.scalar(QStringLiteral("select V from T_VAL where ID = 3")).value<Money>();
     EXPECT_EQ(back, big);
-    EXPECT_EQ(fmt::money(back), QStringLiteral("999.999.999.999,99"));
+    EXPECT_EQ(formato::money(back), QStringLiteral("999.999.999.999,99"));
 }
 
 TEST_F(DbValues, UserTextIsBoundNeverPasted) {
