@@ -460,68 +460,41 @@ void Connection::executeImmediate(const QString& sql) {
 }
 
 qint64 Connection::execute(const QString& sql, const QVariantMap& params) {
-    Prepared* p = d->prepare(sql);
     qint64 affected = 0;
-    try {
-        Status st;
-        TxScope tx(d.get());
-        InputMessage in = d->buildInput(*p, params, tx.tra());
-        std::vector<char> out(p->out.length ? p->out.length : 1);
-        if (p->type == isc_info_sql_stmt_select || p->type == isc_info_sql_stmt_select_for_upd) {
-            IResultSet* rs = p->stmt->openCursor(&st, tx.tra(), in.meta, in.buf.empty() ? nullptr : in.buf.data(),
-                                                 p->outMeta, 0);
-            while (rs->fetchNext(&st, out.data()) == IStatus::RESULT_OK) ++affected;
-            rs->close(&st);
+    runStatement(d.get(), sql, params, [&](StatementRun& r) {
+        std::vector<char> out(r.p.out.length ? r.p.out.length : 1);
+        if (r.isSelect()) {
+            IResultSet* rs = r.p.stmt->openCursor(&r.st, r.tx.tra(), r.in.meta, r.inBuf(), r.p.outMeta, 0);
+            while (rs->fetchNext(&r.st, out.data()) == IStatus::RESULT_OK) ++affected;
+            rs->close(&r.st);
         } else {
-            p->stmt->execute(&st, tx.tra(), in.meta, in.buf.empty() ? nullptr : in.buf.data(),
-                             p->out.cols.empty() ? nullptr : p->outMeta, p->out.cols.empty() ? nullptr : out.data());
-            affected = qint64(p->stmt->getAffectedRecords(&st));
+            r.p.stmt->execute(&r.st, r.tx.tra(), r.in.meta, r.inBuf(), r.p.out.cols.empty() ? nullptr : r.p.outMeta,
+                              r.p.out.cols.empty() ? nullptr : out.data());
+            affected = qint64(r.p.stmt->getAffectedRecords(&r.st));
         }
-        tx.finish();
-    } catch (const FbException& e) {
-        d->release(p);
-        rethrow(e);
-    } catch (...) {
-        d->release(p);
-        throw;
-    }
-    d->release(p);
+    });
     return affected;
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantMap& params) {
-    Prepared* p = d->prepare(sql);
     QVariant result;
-    try {
-        Status st;
-        TxScope tx(d.get());
-        InputMessage in = d->buildInput(*p, params, tx.tra());
-        std::vector<char> out(p->out.length ? p->out.length : 1);
+    runStatement(d.get(), sql, params, [&](StatementRun& r) {
+        std::vector<char> out(r.p.out.length ? r.p.out.length : 1);
         bool have = false;
-        if (p->type == isc_info_sql_stmt_select || p->type == isc_info_sql_stmt_select_for_upd) {
-            IResultSet* rs = p->stmt->openCursor(&st, tx.tra(), in.meta, in.buf.empty() ? nullptr : in.buf.data(),
-                                                 p->outMeta, 0);
-            have = rs->fetchNext(&st, out.data()) == IStatus::RESULT_OK;
-            rs->close(&st);
-        } else if (!p->out.cols.empty()) {
-            p->stmt->execute(&st, tx.tra(), in.meta, in.buf.empty() ? nullptr : in.buf.data(), p->outMeta, out.data());
-            have = true;
+        if (r.isSelect()) {
+            IResultSet* rs = r.p.stmt->openCursor(&r.st, r.tx.tra(), r.in.meta, r.inBuf(), r.p.outMeta, 0);
+            have = rs->fetchNext(&r.st, out.data()) == IStatus::RESULT_OK;
+            rs->close(&r.st);
         } else {
-            p->stmt->execute(&st, tx.tra(), in.meta, in.buf.empty() ? nullptr : in.buf.data(), nullptr, nullptr);
+            r.p.stmt->execute(&r.st, r.tx.tra(), r.in.meta, r.inBuf(), r.p.out.cols.empty() ? nullptr : r.p.outMeta,
+                              r.p.out.cols.empty() ? nullptr : out.data());
+            have = !r.p.out.cols.empty();
         }
-        if (have && !p->out.cols.empty()) {
-            const Column& c = p->out.cols[0];
-            result = c.type == sqltype::Blob ? d->readBlob(c, out.data(), tx.tra()) : decode(c, out.data());
+        if (have && !r.p.out.cols.empty()) {
+            const Column& c = r.p.out.cols[0];
+            result = c.type == sqltype::Blob ? d->readBlob(c, out.data(), r.tx.tra()) : decode(c, out.data());
         }
-        tx.finish();
-    } catch (const FbException& e) {
-        d->release(p);
-        rethrow(e);
-    } catch (...) {
-        d->release(p);
-        throw;
-    }
-    d->release(p);
+    });
     return result;
 }
 

@@ -12,15 +12,67 @@ namespace data {
 Dataset::Dataset(Connection* c, QObject* parent) : QObject(parent), conn_(c) {}
 Dataset::~Dataset() = default;
 
+namespace {
+// The table named by the FROM of the outer SELECT: sub-selects in the column list or in
+// the WHERE, quoted texts and comments are skipped.
+QString topLevelFrom(const QString& sql) {
+    int depth = 0;
+    const int n = int(sql.size());
+    for (int i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'')) {
+            for (++i; i < n && !(sql[i] == QLatin1Char('\'') && (i + 1 >= n || sql[i + 1] != QLatin1Char('\''))); ++i)
+                if (sql[i] == QLatin1Char('\'')) ++i;
+            continue;
+        }
+        if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            while (i < n && sql[i] != QLatin1Char('\n')) ++i;
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            const int e = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = e < 0 ? n : e + 1;
+            continue;
+        }
+        if (c == QLatin1Char('(')) { ++depth; continue; }
+        if (c == QLatin1Char(')')) { --depth; continue; }
+        if (depth != 0 || !(c == QLatin1Char('f') || c == QLatin1Char('F'))) continue;
+        if (i > 0 && (sql[i - 1].isLetterOrNumber() || sql[i - 1] == QLatin1Char('_'))) continue;
+        if (sql.mid(i, 4).compare(QLatin1String("from"), Qt::CaseInsensitive) != 0) continue;
+        if (i + 4 < n && (sql[i + 4].isLetterOrNumber() || sql[i + 4] == QLatin1Char('_'))) continue;
+        static const QRegularExpression name(QStringLiteral("^\\s+\"?([A-Za-z_][A-Za-z0-9_$]*)"));
+        const auto m = name.match(sql.mid(i + 4));
+        return m.hasMatch() ? m.captured(1).toUpper() : QString();
+    }
+    return QString();
+}
+} // namespace
+
 void Dataset::setSql(const QString& sql) {
     if (isActive()) close();
     sql_ = sql;
-    static const QRegularExpression from(QStringLiteral("^\\s*select\\b.*?\\bfrom\\s+([A-Za-z_][A-Za-z0-9_$]*)"),
-                                         QRegularExpression::CaseInsensitiveOption |
-                                             QRegularExpression::DotMatchesEverythingOption);
-    const auto m = from.match(sql);
-    updateTable_ = m.hasMatch() ? m.captured(1).toUpper() : QString();
+    if (!updateTableGiven_) updateTable_ = topLevelFrom(sql);
     if (!keysGiven_) keys_.clear();
+}
+
+// With no table named, the guess from the text must be a table the columns come from;
+// when it is not, and every column of a table comes from one table, that one is it.
+void Dataset::chooseUpdateTable() {
+    if (updateTableGiven_ || inMemory_) return;
+    QStringList relations;
+    for (const Column& c : layout_.cols)
+        if (!c.relation.isEmpty() && !relations.contains(c.relation)) relations << c.relation;
+    if (relations.contains(updateTable_)) return;
+    updateTable_ = relations.size() == 1 ? relations.first() : QString();
+    keys_.clear();
+}
+
+void Dataset::enableControls() {
+    if (disabled_ == 0) return;
+    if (--disabled_ > 0) return;
+    notify(&Dataset::reset);
+    notify(&Dataset::stateChanged);
+    notify(&Dataset::currentRowChanged, current_);
 }
 
 void Dataset::setParam(const QString& name, const QVariant& value) { params_.insert(name.toUpper(), value); }
@@ -125,41 +177,27 @@ void Dataset::ensureKeys() {
 
 void Dataset::fetchAll() {
     ConnectionImpl* impl = conn_->impl();
-    Prepared* p = impl->prepare(sql_);
-    try {
-        Status st;
-        TxScope tx(impl);
-        InputMessage in = impl->buildInput(*p, params_, tx.tra());
-        layout_ = p->out;
+    runStatement(impl, sql_, params_, [&](StatementRun& r) {
+        layout_ = r.p.out;
         rowLen_ = std::max(8u, layout_.length);
         buildFields();
         arena_.clear();
         extras_.clear();
         count_ = 0;
-        if (p->type != isc_info_sql_stmt_select && p->type != isc_info_sql_stmt_select_for_upd)
-            throw DbError(QStringLiteral("A instrução não devolve linhas: %1").arg(sql_.left(80)));
-        IResultSet* rs = p->stmt->openCursor(&st, tx.tra(), in.meta, in.buf.empty() ? nullptr : in.buf.data(),
-                                             p->outMeta, 0);
+        if (!r.isSelect()) throw DbError(QStringLiteral("A instrução não devolve linhas: %1").arg(sql_.left(80)));
+        IResultSet* rs = r.p.stmt->openCursor(&r.st, r.tx.tra(), r.in.meta, r.inBuf(), r.p.outMeta, 0);
         for (;;) {
             arena_.resize(size_t(count_ + 1) * rowLen_);
-            if (rs->fetchNext(&st, rowPtr(count_)) != IStatus::RESULT_OK) break;
+            if (rs->fetchNext(&r.st, rowPtr(count_)) != IStatus::RESULT_OK) break;
             if (extrasPerRow_ > 0) {
                 extras_.emplace_back(size_t(extrasPerRow_));
-                impl->readBlobs(layout_, rowPtr(count_), tx.tra(), extras_.back());
+                impl->readBlobs(layout_, rowPtr(count_), r.tx.tra(), extras_.back());
             }
             ++count_;
         }
         arena_.resize(size_t(count_) * rowLen_);
-        rs->close(&st);
-        tx.finish();
-    } catch (const FbException& e) {
-        impl->release(p);
-        rethrow(e);
-    } catch (...) {
-        impl->release(p);
-        throw;
-    }
-    impl->release(p);
+        rs->close(&r.st);
+    });
 }
 
 void Dataset::open() {
@@ -176,16 +214,18 @@ void Dataset::open() {
     } else {
         if (!conn_) throw DbError(QStringLiteral("Conjunto de dados sem conexão."));
         fetchAll();
+        chooseUpdateTable();
         ensureKeys();
     }
     ++generation_;
+    ++changes_;
     state_ = DsState::Browse;
     for (int r = 0; r < count_; ++r) calcRow(r);
     current_ = count_ > 0 ? 0 : -1;
     bof_ = true;
     eof_ = count_ == 0;
-    emit reset();
-    emit stateChanged();
+    notify(&Dataset::reset);
+    notify(&Dataset::stateChanged);
     if (afterOpen) afterOpen(*this);
     scrolled();
 }
@@ -201,8 +241,8 @@ void Dataset::close() {
     current_ = -1;
     eof_ = bof_ = true;
     ++generation_;
-    emit reset();
-    emit stateChanged();
+    notify(&Dataset::reset);
+    notify(&Dataset::stateChanged);
     if (afterClose) afterClose(*this);
 }
 
@@ -222,11 +262,12 @@ void Dataset::refresh() {
     if (inMemory_) return;
     fetchAll();
     ++generation_;
+    ++changes_;
     for (int r = 0; r < count_; ++r) calcRow(r);
     current_ = count_ > 0 ? std::clamp(pos, 0, count_ - 1) : -1;
     eof_ = count_ == 0;
     bof_ = count_ == 0;
-    emit reset();
+    notify(&Dataset::reset);
     if (!keyVals.isEmpty() && count_ > 0) {
         for (int r = 0; r < count_; ++r) {
             bool all = true;
@@ -240,17 +281,20 @@ void Dataset::refresh() {
 void Dataset::setState(DsState s) {
     if (state_ == s) return;
     state_ = s;
-    emit stateChanged();
+    notify(&Dataset::stateChanged);
 }
 
 void Dataset::scrolled() {
-    emit currentRowChanged(current_);
+    notify(&Dataset::currentRowChanged, current_);
     if (afterScroll) afterScroll(*this);
 }
 
 void Dataset::checkBrowseMode() {
     if (state_ == DsState::Inactive) throw DbError(QStringLiteral("Conjunto de dados fechado."));
-    if (isEditing()) post();
+    if (!isEditing()) return;
+    post();
+    // a post refused by its handler keeps the row in edit: the move does not happen
+    if (isEditing()) throw Abort();
 }
 
 void Dataset::setRecNo(int row) {
@@ -366,7 +410,8 @@ void Dataset::sortBy(const QString& fieldNames) {
     arena_.swap(arena);
     extras_.swap(extras);
     current_ = newCurrent;
-    emit reset();
+    ++changes_;
+    notify(&Dataset::reset);
     scrolled();
 }
 
@@ -437,8 +482,10 @@ void Dataset::storeValue(Field& f, const QVariant& v) {
         }
     }
     if (isEditing()) {
+        modified_ = true;
         calcEditBuffer();
-        emit rowChanged(current_);
+        notify(&Dataset::rowChanged, current_);
+        notify(&Dataset::fieldChanged, &f);
     }
 }
 
@@ -484,6 +531,7 @@ void Dataset::removeRowAt(int pos) {
 }
 
 void Dataset::append() {
+    refuseReadOnly();
     checkBrowseMode();
     if (beforeInsert) {
         try { beforeInsert(*this); } catch (const Abort&) { return; }
@@ -495,14 +543,16 @@ void Dataset::append() {
     layout_.clearRow(editBuf_.data());
     editExtras_.assign(size_t(extrasPerRow_), QVariant());
     eof_ = bof_ = false;
+    modified_ = false;
     setState(DsState::Insert);
-    emit rowInserted(pos);
-    emit currentRowChanged(current_);
+    notify(&Dataset::rowInserted, pos);
+    notify(&Dataset::currentRowChanged, current_);
     if (afterInsert) afterInsert(*this);
     calcEditBuffer();
 }
 
 void Dataset::insert() {
+    refuseReadOnly();
     checkBrowseMode();
     if (beforeInsert) {
         try { beforeInsert(*this); } catch (const Abort&) { return; }
@@ -514,22 +564,29 @@ void Dataset::insert() {
     layout_.clearRow(editBuf_.data());
     editExtras_.assign(size_t(extrasPerRow_), QVariant());
     eof_ = bof_ = false;
+    modified_ = false;
     setState(DsState::Insert);
-    emit rowInserted(pos);
-    emit currentRowChanged(current_);
+    notify(&Dataset::rowInserted, pos);
+    notify(&Dataset::currentRowChanged, current_);
     if (afterInsert) afterInsert(*this);
     calcEditBuffer();
+}
+
+void Dataset::refuseReadOnly() const {
+    if (readOnly) throw DbError(QStringLiteral("Esta lista é somente para consulta."));
 }
 
 void Dataset::edit() {
     if (state_ == DsState::Inactive) throw DbError(QStringLiteral("Conjunto de dados fechado."));
     if (isEditing()) return;
+    refuseReadOnly();
     if (count_ == 0) { append(); return; }
     if (beforeEdit) {
         try { beforeEdit(*this); } catch (const Abort&) { return; }
     }
     editBuf_.assign(rowPtr(current_), rowPtr(current_) + rowLen_);
     editExtras_ = extras_.empty() ? std::vector<QVariant>(size_t(extrasPerRow_)) : extras_[size_t(current_)];
+    modified_ = false;
     setState(DsState::Edit);
     if (afterEdit) afterEdit(*this);
 }
@@ -537,6 +594,8 @@ void Dataset::edit() {
 bool Dataset::updatable() const { return !inMemory_ && conn_ && !updateTable_.isEmpty() && !keys_.isEmpty(); }
 
 void Dataset::post() {
+    if (!isEditing()) return;
+    notify(&Dataset::updateRecord);
     if (!isEditing()) return;
     if (beforePost) {
         try { beforePost(*this); } catch (const Abort&) { return; }
@@ -553,9 +612,11 @@ void Dataset::post() {
     }
     std::memcpy(rowPtr(current_), editBuf_.data(), rowLen_);
     if (!extras_.empty()) extras_[size_t(current_)] = editExtras_;
+    modified_ = false;
+    ++changes_;
     setState(DsState::Browse);
     calcRow(current_);
-    emit rowChanged(current_);
+    notify(&Dataset::rowChanged, current_);
     if (afterPost) afterPost(*this);
 }
 
@@ -565,15 +626,17 @@ void Dataset::cancel() {
         try { beforeCancel(*this); } catch (const Abort&) { return; }
     }
     const bool wasInsert = state_ == DsState::Insert;
+    modified_ = false;
+    if (wasInsert) ++changes_;
     setState(DsState::Browse);
     if (wasInsert) {
         const int pos = current_;
         removeRowAt(pos);
-        emit rowRemoved(pos);
+        notify(&Dataset::rowRemoved, pos);
         current_ = count_ == 0 ? -1 : std::min(pos, count_ - 1);
         eof_ = count_ == 0;
     } else {
-        emit rowChanged(current_);
+        notify(&Dataset::rowChanged, current_);
     }
     if (afterCancel) afterCancel(*this);
     if (wasInsert) scrolled();
@@ -584,6 +647,7 @@ void Dataset::remove() {
     if (state_ == DsState::Insert) { cancel(); return; }
     if (state_ == DsState::Edit) cancel();
     if (count_ == 0) throw DbError(QStringLiteral("Não há registro para excluir."));
+    refuseReadOnly();
     if (beforeDelete) {
         try { beforeDelete(*this); } catch (const Abort&) { return; }
     }
@@ -594,39 +658,36 @@ void Dataset::remove() {
     }
     const int pos = current_;
     removeRowAt(pos);
-    emit rowRemoved(pos);
+    ++changes_;
+    notify(&Dataset::rowRemoved, pos);
     current_ = count_ == 0 ? -1 : std::min(pos, count_ - 1);
     eof_ = count_ == 0;
     if (afterDelete) afterDelete(*this);
     scrolled();
 }
 
-// executes a write built by the dataset; returns the RETURNING row, if any
-static qint64 runWrite(Connection* conn, const QString& sql, const QVariantMap& params, Layout* outLayout,
-                       std::vector<char>* outBuf, std::vector<QVariant>* outExtras) {
+// executes a write built by the dataset; returns the rows it changed and the RETURNING row, if any
+// A write that does not touch exactly one row is undone (the statement's transaction,
+// or the caller's, rolls back) and reported.
+static qint64 runWrite(Connection* conn, const QString& table, const QString& sql, const QVariantMap& params,
+                       Layout* outLayout, std::vector<char>* outBuf, std::vector<QVariant>* outExtras) {
     ConnectionImpl* impl = conn->impl();
-    Prepared* p = impl->prepare(sql);
     qint64 affected = 0;
-    try {
-        Status st;
-        TxScope tx(impl);
-        InputMessage in = impl->buildInput(*p, params, tx.tra());
-        outBuf->assign(std::max(8u, p->out.length), 0);
-        outExtras->assign(size_t(p->out.extraCount), QVariant());
-        p->stmt->execute(&st, tx.tra(), in.meta, in.buf.empty() ? nullptr : in.buf.data(),
-                         p->out.cols.empty() ? nullptr : p->outMeta, p->out.cols.empty() ? nullptr : outBuf->data());
-        affected = qint64(p->stmt->getAffectedRecords(&st));
-        if (affected > 0) impl->readBlobs(p->out, outBuf->data(), tx.tra(), *outExtras);
-        *outLayout = p->out;
-        tx.finish();
-    } catch (const FbException& e) {
-        impl->release(p);
-        rethrow(e);
-    } catch (...) {
-        impl->release(p);
-        throw;
-    }
-    impl->release(p);
+    runStatement(impl, sql, params, [&](StatementRun& r) {
+        outBuf->assign(std::max(8u, r.p.out.length), 0);
+        outExtras->assign(size_t(r.p.out.extraCount), QVariant());
+        r.p.stmt->execute(&r.st, r.tx.tra(), r.in.meta, r.inBuf(), r.p.out.cols.empty() ? nullptr : r.p.outMeta,
+                          r.p.out.cols.empty() ? nullptr : outBuf->data());
+        affected = qint64(r.p.stmt->getAffectedRecords(&r.st));
+        if (affected == 0)
+            throw DbError(QStringLiteral("O registro não existe mais em %1 (foi excluído em outra estação?). "
+                                         "Nada foi gravado; atualize a tela.").arg(table));
+        if (affected > 1)
+            throw DbError(QStringLiteral("A gravação alcançaria %1 registros de %2 em vez de um (a chave não "
+                                         "identifica o registro). Nada foi gravado.").arg(affected).arg(table));
+        impl->readBlobs(r.p.out, outBuf->data(), r.tx.tra(), *outExtras);
+        *outLayout = r.p.out;
+    });
     return affected;
 }
 
@@ -642,14 +703,27 @@ void Dataset::applyReturned(const Layout& l, const char* buf, const std::vector<
     }
 }
 
+void Dataset::refuseUnwritable(const Column& c) const {
+    QString label = c.name;
+    for (const Field* f : fields_)
+        if (f->column >= 0 && &layout_.cols[size_t(f->column)] == &c) label = f->displayLabel;
+    throw DbError(updateTable_.isEmpty()
+                      ? QStringLiteral("Não foi possível gravar: a consulta não diz em que tabela gravar (%1).").arg(label)
+                      : QStringLiteral("Não foi possível gravar: o campo %1 não pertence à tabela %2. Nada foi gravado.")
+                            .arg(label, updateTable_));
+}
+
 void Dataset::writeInsert() {
     QStringList cols, vals, ret;
     QVariantMap params;
     int n = 0;
     for (const Column& c : layout_.cols) {
-        if (c.relation != updateTable_ || c.field.isEmpty()) continue;
-        if (!ret.contains(c.field)) ret << c.field;
         const QVariant v = c.extraSlot >= 0 ? editExtras_[size_t(c.extraSlot)] : decode(c, editBuf_.data());
+        if (c.relation != updateTable_ || c.field.isEmpty()) {
+            if (!v.isNull()) refuseUnwritable(c);
+            continue;
+        }
+        if (!ret.contains(c.field)) ret << c.field;
         if (v.isNull() || cols.contains(c.field)) continue;
         cols << c.field;
         const QString p = QStringLiteral("P%1").arg(n++);
@@ -663,7 +737,7 @@ void Dataset::writeInsert() {
     Layout l;
     std::vector<char> out;
     std::vector<QVariant> ex;
-    runWrite(conn_, sql, params, &l, &out, &ex);
+    runWrite(conn_, updateTable_, sql, params, &l, &out, &ex);
     if (!ret.isEmpty()) applyReturned(l, out.data(), ex);
 }
 
@@ -673,12 +747,16 @@ void Dataset::writeUpdate() {
     QVariantMap params;
     int n = 0;
     for (const Column& c : layout_.cols) {
-        if (c.relation != updateTable_ || c.field.isEmpty()) continue;
-        if (!ret.contains(c.field)) ret << c.field;
         const QVariant now = c.extraSlot >= 0 ? editExtras_[size_t(c.extraSlot)] : decode(c, editBuf_.data());
         const QVariant was = c.extraSlot >= 0 ? (extras_.empty() ? QVariant() : extras_[size_t(current_)][size_t(c.extraSlot)])
                                               : decode(c, orig);
-        if (sameValue(now, was) && now.isNull() == was.isNull()) continue;
+        const bool changed = !(sameValue(now, was) && now.isNull() == was.isNull());
+        if (c.relation != updateTable_ || c.field.isEmpty()) {
+            if (changed) refuseUnwritable(c);
+            continue;
+        }
+        if (!ret.contains(c.field)) ret << c.field;
+        if (!changed) continue;
         const QString p = QStringLiteral("P%1").arg(n++);
         sets << c.field + QStringLiteral("=:") + p;
         params.insert(p, now);
@@ -700,9 +778,7 @@ void Dataset::writeUpdate() {
     Layout l;
     std::vector<char> out;
     std::vector<QVariant> ex;
-    if (runWrite(conn_, sql, params, &l, &out, &ex) == 0)
-        throw DbError(QStringLiteral("O registro não existe mais em %1 (foi excluído em outra estação?). "
-                                     "Nada foi gravado; atualize a tela.").arg(updateTable_));
+    runWrite(conn_, updateTable_, sql, params, &l, &out, &ex);
     applyReturned(l, out.data(), ex);
 }
 
@@ -719,7 +795,12 @@ void Dataset::writeDelete(int row) {
         where << k + QStringLiteral("=:") + p;
         params.insert(p, decode(layout_.cols[size_t(i)], rowPtr(row)));
     }
-    conn_->execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(updateTable_, where.join(QStringLiteral(" AND "))), params);
+    Layout l;
+    std::vector<char> out;
+    std::vector<QVariant> ex;
+    runWrite(conn_, updateTable_,
+             QStringLiteral("DELETE FROM %1 WHERE %2").arg(updateTable_, where.join(QStringLiteral(" AND "))), params,
+             &l, &out, &ex);
 }
 
 } // namespace data

@@ -35,7 +35,12 @@ public:
     const QString& sql() const { return sql_; }
     void setParam(const QString& name, const QVariant& value);
     QVariant param(const QString& name) const { return params_.value(name.toUpper()); }
-    void setUpdateTable(const QString& table) { updateTable_ = table.toUpper(); }
+    // The table posts and deletes write to. Named here it stays for every later SQL text;
+    // otherwise it is the table of the top-level FROM, checked against the columns read.
+    void setUpdateTable(const QString& table) {
+        updateTable_ = table.toUpper();
+        updateTableGiven_ = !updateTable_.isEmpty();
+    }
     QString updateTable() const { return updateTable_; }
     void setKeyFields(const QStringList& keys);
     QStringList keyFields() const { return keys_; }
@@ -50,7 +55,13 @@ public:
     // reads the rows again, staying on the same key (or the same position)
     void refresh();
 
+    // A read-only dataset refuses edit, insert and delete (search lists).
+    bool readOnly = false;
+    bool canModify() const { return isActive() && !readOnly && (inMemory_ || updatable()); }
+
     DsState state() const { return state_; }
+    // true once a field of the row being edited or inserted was assigned
+    bool isModified() const { return modified_; }
     bool isEditing() const { return state_ == DsState::Edit || state_ == DsState::Insert; }
     int recordCount() const { return count_; }
     bool isEmpty() const { return count_ == 0; }
@@ -88,6 +99,14 @@ public:
 
     QVariant valueAt(int row, int fieldIndex) const { return field(fieldIndex).valueAt(row); }
 
+    // While a loop walks the rows, the views and controls attached to the dataset stay
+    // still; the last enableControls() brings them up to date at once.
+    void disableControls() { ++disabled_; }
+    void enableControls();
+    bool controlsDisabled() const { return disabled_ > 0; }
+    // bumped by every change of the rows (open, refresh, post, delete, sort)
+    int changeCount() const { return changes_; }
+
     // events
     std::function<void(Dataset&)> beforeOpen, afterOpen, beforeClose, afterClose;
     std::function<void(Dataset&)> beforeInsert, afterInsert, beforeEdit, afterEdit;
@@ -107,6 +126,10 @@ signals:
     void rowRemoved(int row);
     void currentRowChanged(int row);
     void stateChanged();
+    void fieldChanged(data::Field* field);  // a field of the row being edited was assigned
+    // Before a post or a move: controls holding typed text not yet written give it to
+    // their fields now.
+    void updateRecord();
 
 private:
     char* rowPtr(int row) { return arena_.data() + size_t(row) * rowLen_; }
@@ -123,6 +146,8 @@ private:
     void setState(DsState s);
     void scrolled();
     void checkBrowseMode();
+    void refuseReadOnly() const;
+    [[noreturn]] void refuseUnwritable(const Column& c) const;
     void writeInsert();
     void writeUpdate();
     void writeDelete(int row);
@@ -136,6 +161,16 @@ private:
     QString updateTable_;
     QStringList keys_;
     bool keysGiven_ = false;
+    bool updateTableGiven_ = false;
+    bool modified_ = false;
+    int disabled_ = 0;
+    int changes_ = 0;
+    void chooseUpdateTable();
+    // signals go out only while controls are enabled
+    template <typename... A, typename... V>
+    void notify(void (Dataset::*sig)(A...), V&&... v) {
+        if (disabled_ == 0) (this->*sig)(std::forward<V>(v)...);
+    }
     bool inMemory_ = false;
     QList<FieldDef> memDefs_;
 

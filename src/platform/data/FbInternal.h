@@ -74,6 +74,51 @@ struct ConnectionImpl {
     QVariant readBlob(const Column& c, const char* buf, Firebird::ITransaction* tra);
 };
 
+// A prepared statement borrowed from the cache for one use; given back on leaving the scope.
+class PreparedRef {
+public:
+    PreparedRef(ConnectionImpl* c, const QString& sql) : c_(c), p_(c->prepare(sql)) {}
+    ~PreparedRef() { c_->release(p_); }
+    PreparedRef(const PreparedRef&) = delete;
+    PreparedRef& operator=(const PreparedRef&) = delete;
+    Prepared& operator*() const { return *p_; }
+    Prepared* operator->() const { return p_; }
+private:
+    ConnectionImpl* c_;
+    Prepared* p_;
+};
+
+// What a statement run hands to its body: the prepared statement, its transaction and
+// the input message built from the parameters.
+struct StatementRun {
+    Prepared& p;
+    TxScope& tx;
+    InputMessage& in;
+    Status& st;
+    void* inBuf() const { return in.buf.empty() ? nullptr : in.buf.data(); }
+    bool isSelect() const {
+        return p.type == isc_info_sql_stmt_select || p.type == isc_info_sql_stmt_select_for_upd;
+    }
+};
+
+// The one way a statement runs: prepare (cached), bind the parameters, run `body` in
+// the statement's transaction, commit it (unless an explicit transaction is active),
+// give the statement back; engine errors become DbError.
+template <typename Body>
+void runStatement(ConnectionImpl* c, const QString& sql, const QVariantMap& params, Body&& body) {
+    PreparedRef p(c, sql);
+    try {
+        Status st;
+        TxScope tx(c);
+        InputMessage in = c->buildInput(*p, params, tx.tra());
+        StatementRun run{*p, tx, in, st};
+        body(run);
+        tx.finish();
+    } catch (const Firebird::FbException& e) {
+        rethrow(e);
+    }
+}
+
 // ":name" -> "?" outside strings and comments; names in order of appearance
 QString convertNamedParams(const QString& sql, QStringList* names);
 Layout layoutFrom(Firebird::IMessageMetadata* meta);

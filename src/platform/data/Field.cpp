@@ -36,14 +36,52 @@ QVariant Field::valueAt(int row) const {
         if (!key) return QVariant();
         const QVariant k = key->valueAt(row);
         if (k.isNull()) return QVariant();
-        const Field* lk = lookupDataset->findField(lookupKeyField);
         const Field* lr = lookupDataset->findField(lookupResultField);
-        if (!lk || !lr) return QVariant();
-        for (int r = 0; r < lookupDataset->recordCount(); ++r)
-            if (sameValue(lk->valueAt(r), k)) return lr->valueAt(r);
-        return QVariant();
+        const int r = lr ? lookupRow(k) : -1;
+        return r >= 0 ? lr->valueAt(r) : QVariant();
     }
     return ds_.rawValue(*this, row);
+}
+
+namespace {
+QString lookupKeyText(const QVariant& v) {
+    if (v.metaType() == QMetaType::fromType<Money>()) return v.value<Money>().toPlainString();
+    if (v.metaType().id() == QMetaType::QString) return v.toString().trimmed();
+    return v.toString();
+}
+} // namespace
+
+// Grids ask for a lookup text per cell: an index of the lookup list, made again when
+// that list changes, keeps it from scanning the list each time.
+int Field::lookupRow(const QVariant& key) const {
+    const Field* lk = lookupDataset->findField(lookupKeyField);
+    if (!lk) return -1;
+    if (lookupIndexed_ != lookupDataset || lookupChanges_ != lookupDataset->changeCount() ||
+        (lookupIndex_.isEmpty() && lookupDataset->recordCount() > 0)) {
+        lookupIndex_.clear();
+        for (int r = lookupDataset->recordCount() - 1; r >= 0; --r) {
+            const QVariant v = lk->valueAt(r);
+            if (!v.isNull()) lookupIndex_.insert(lookupKeyText(v), r);  // the first row wins
+        }
+        lookupIndexed_ = lookupDataset;
+        lookupChanges_ = lookupDataset->changeCount();
+    }
+    return lookupIndex_.value(lookupKeyText(key), -1);
+}
+
+void Field::checkRange(const QVariant& v) const {
+    if (v.isNull() || (!minValue && !maxValue)) return;
+    if (type_ != DataType::Integer && type_ != DataType::BigInt && type_ != DataType::Money && type_ != DataType::Float)
+        return;
+    const double x = type_ == DataType::Money ? double(toMoney(v).cents()) / 100.0 : v.toDouble();
+    if ((minValue && x < double(*minValue)) || (maxValue && x > double(*maxValue))) {
+        const QString lo = minValue ? QString::number(*minValue) : QStringLiteral("…");
+        const QString hi = maxValue ? QString::number(*maxValue) : QStringLiteral("…");
+        QString shown = type_ == DataType::Money ? formato::money(toMoney(v)) : v.toString();
+        shown.replace(QLatin1Char('.'), QLatin1Char(','));
+        throw DbError(QStringLiteral("%1 não é um valor válido para o campo '%2'. Os valores permitidos vão de %3 a %4.")
+                          .arg(shown, displayLabel, lo, hi));
+    }
 }
 
 QVariant Field::value() const { return valueAt(-1); }
@@ -142,6 +180,7 @@ void Field::setValue(const QVariant& v) {
             throw DbError(QStringLiteral("O registro não está em edição (%1).").arg(name_));
         if (readOnly) throw DbError(QStringLiteral("O campo %1 não pode ser alterado.").arg(displayLabel));
     }
+    checkRange(v);
     if (onValidate) {
         try {
             onValidate(*this, v);

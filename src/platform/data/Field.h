@@ -4,7 +4,9 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <QHash>
 #include <functional>
+#include <optional>
 
 namespace data {
 
@@ -54,6 +56,8 @@ public:
     QString displayLabel;
     int displayWidth = 0;
     QString displayFormat;   // "###,###,##0.00", "0000", "dd/mm/yyyy" ...
+    // numbers: the range a value must fall in (either bound may stay unset)
+    std::optional<qint64> minValue, maxValue;
     std::function<void(Field&, const QVariant& newValue)> onValidate;
     std::function<void(Field&)> onChange;
     std::function<void(Field&, const QString& text)> onSetText;
@@ -72,6 +76,11 @@ public:
 
 private:
     QString formatValue(const QVariant& v, bool forEdit) const;
+    void checkRange(const QVariant& v) const;
+    int lookupRow(const QVariant& key) const;  // row of the lookup dataset holding key, or -1
+    mutable QHash<QString, int> lookupIndex_;
+    mutable int lookupChanges_ = -1;
+    mutable const Dataset* lookupIndexed_ = nullptr;
     Dataset& ds_;
     QString name_;
     DataType type_;

@@ -205,3 +205,115 @@ TEST_F(DatasetTest, InMemorySortLocateAndRefreshKeepsThePlace) {
     EXPECT_EQ(ds.recordCount(), 3);
     EXPECT_EQ(ds["COD"].asInt(), 1);
 }
+
+// A post or a delete writes exactly one row of the right table, or says why it cannot.
+TEST_F(DatasetTest, PostsWriteTheOuterTableOrRefuseClearly) {
+    c.executeImmediate(QStringLiteral("create table T_OUTRA (COD integer not null primary key, NOME varchar(10))"));
+    c.execute(QStringLiteral("insert into T_OUTRA values (1, 'outra')"));
+    struct Case { const char* sql; const char* table; };
+    const Case writable[] = {
+        // a sub-select in the column list names another table first
+        {"SELECT (select max(NOME) from T_OUTRA) as MAIOR, T_ITEM.* FROM T_ITEM ORDER BY COD", nullptr},
+        // an alias
+        {"select i.* from T_ITEM i where i.COD > 0 order by i.COD", nullptr},
+        // a sub-select in the WHERE
+        {"SELECT * FROM T_ITEM WHERE COD IN (select COD from T_OUTRA) ORDER BY COD", nullptr},
+        // a join, the table named
+        {"SELECT i.*, o.NOME as OUTRO FROM T_ITEM i LEFT JOIN T_OUTRA o ON o.COD = i.COD ORDER BY i.COD", "T_ITEM"},
+    };
+    int n = 0;
+    for (const Case& k : writable) {
+        Dataset ds(&c);
+        if (k.table) ds.setUpdateTable(QString::fromLatin1(k.table));
+        ds.setSql(QString::fromLatin1(k.sql));
+        ds.open();
+        ASSERT_TRUE(ds.locate(QStringLiteral("COD"), 1)) << k.sql;
+        ds.edit();
+        const QString nome = QStringLiteral("n%1").arg(++n);
+        ds["NOME"].setValue(nome);
+        ds.post();
+        EXPECT_EQ(nameOf(1), nome) << k.sql;
+    }
+    // a column of the joined table changed: refused, nothing written, the row stays in edit
+    Dataset join(&c);
+    join.setUpdateTable(QStringLiteral("T_ITEM"));
+    join.setSql(QString::fromLatin1(writable[3].sql));
+    join.open();
+    join.edit();
+    join["OUTRO"].setValue(QStringLiteral("mudou"));
+    EXPECT_THROW(join.post(), DbError);
+    EXPECT_EQ(join.state(), DsState::Edit);
+    join.cancel();
+    EXPECT_EQ(c.scalar(QStringLiteral("select NOME from T_OUTRA where COD = 1")).toString(), QStringLiteral("outra"));
+    // a delete of a row another workstation deleted is reported, and the row stays listed
+    Dataset ds(&c);
+    ds.setSql(QStringLiteral("SELECT * FROM T_ITEM ORDER BY COD"));
+    ds.open();
+    c.execute(QStringLiteral("delete from T_ITEM where COD = 1"));
+    EXPECT_THROW(ds.remove(), DbError);
+    EXPECT_EQ(ds.recordCount(), 2);
+    // a key that does not identify one row: nothing is written
+    c.executeImmediate(QStringLiteral("create table T_SEMCHAVE (GRUPO integer, NOME varchar(10))"));
+    c.execute(QStringLiteral("insert into T_SEMCHAVE values (1, 'a')"));
+    c.execute(QStringLiteral("insert into T_SEMCHAVE values (1, 'b')"));
+    Dataset dup(&c);
+    dup.setSql(QStringLiteral("SELECT * FROM T_SEMCHAVE"));
+    dup.setKeyFields({QStringLiteral("GRUPO")});
+    dup.open();
+    dup.edit();
+    dup["NOME"].setValue(QStringLiteral("z"));
+    EXPECT_THROW(dup.post(), DbError);
+    EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from T_SEMCHAVE where NOME = 'z'")).toInt(), 0);
+}
+
+TEST_F(DatasetTest, RefusedPostKeepsTheCursorOnTheRow) {
+    Dataset ds(&c);
+    ds.setSql(QStringLiteral("SELECT * FROM T_ITEM ORDER BY COD"));
+    ds.beforePost = [](Dataset& d) { if (d["NOME"].asString().isEmpty()) throw Abort(); };
+    ds.open();
+    ds.edit();
+    ds["NOME"].setValue(QString());
+    EXPECT_THROW(ds.setRecNo(1), Abort);
+    EXPECT_THROW(ds.next(), Abort);
+    EXPECT_EQ(ds.recNo(), 0);
+    EXPECT_EQ(ds.state(), DsState::Edit);
+    ds["NOME"].setValue(QStringLiteral("ok"));
+    ds.next();
+    EXPECT_EQ(ds.recNo(), 1);
+    EXPECT_EQ(nameOf(1), QStringLiteral("ok"));
+}
+
+TEST_F(DatasetTest, RangeSignalsAndQuietWalks) {
+    Dataset ds(&c);
+    ds.setSql(QStringLiteral("SELECT * FROM T_ITEM ORDER BY COD"));
+    ds.open();
+    data::Field& cod = ds["COD"];
+    cod.displayLabel = QStringLiteral("Dia");
+    cod.minValue = 1;
+    cod.maxValue = 31;
+    QList<data::Field*> changed;
+    int moves = 0;
+    QObject::connect(&ds, &Dataset::fieldChanged, [&](data::Field* f) { changed << f; });
+    QObject::connect(&ds, &Dataset::currentRowChanged, [&](int) { ++moves; });
+    ds.edit();
+    EXPECT_FALSE(ds.isModified());
+    try {
+        cod.setText(QStringLiteral("40"));
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("40 não é um valor válido para o campo 'Dia'. Os valores permitidos vão de 1 a 31."));
+    }
+    EXPECT_EQ(cod.asInt(), 1);
+    EXPECT_TRUE(changed.isEmpty());
+    ds["NOME"].setValue(QStringLiteral("x"));
+    EXPECT_EQ(changed, QList<data::Field*>{&ds["NOME"]});
+    EXPECT_TRUE(ds.isModified());
+    ds.post();
+    EXPECT_FALSE(ds.isModified());
+    moves = 0;
+    ds.disableControls();
+    for (ds.first(); !ds.eof(); ds.next()) {}
+    EXPECT_EQ(moves, 0);
+    ds.enableControls();
+    EXPECT_EQ(moves, 1);
+}
