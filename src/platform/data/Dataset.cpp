@@ -595,7 +595,9 @@ bool Dataset::updatable() const { return !inMemory_ && conn_ && !updateTable_.is
 
 void Dataset::post() {
     if (!isEditing()) return;
-    notify(&Dataset::updateRecord);
+    bool refused = false;
+    notify(&Dataset::updateRecord, &refused);
+    if (refused) return;
     if (!isEditing()) return;
     if (beforePost) {
         try { beforePost(*this); } catch (const Abort&) { return; }

@@ -127,9 +127,10 @@ signals:
     void currentRowChanged(int row);
     void stateChanged();
     void fieldChanged(data::Field* field);  // a field of the row being edited was assigned
-    // Before a post or a move: controls holding typed text not yet written give it to
-    // their fields now.
-    void updateRecord();
+    // Before a post: controls holding typed text not yet written give it to their
+    // fields now; one that cannot (the text is not a value) sets *refused, and the post
+    // is then cancelled silently (the control has said why).
+    void updateRecord(bool* refused);
 
 private:
     char* rowPtr(int row) { return arena_.data() + size_t(row) * rowLen_; }

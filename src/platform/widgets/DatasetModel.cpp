@@ -1,5 +1,6 @@
 #include "platform/widgets/DatasetModel.h"
 #include "platform/data/Dataset.h"
+#include "platform/widgets/Guard.h"
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -9,6 +10,14 @@
 namespace widgets {
 
 DatasetModel::DatasetModel(data::Dataset* ds, QObject* parent) : DatasetModel(ds, QStringList(), parent) {}
+
+DatasetModel::DatasetModel(data::Dataset* ds, const QList<GridColumn>& columns, QObject* parent)
+    : DatasetModel(ds, QStringList(), parent) {
+    specs_ = columns;
+    beginResetModel();
+    rebuild();
+    endResetModel();
+}
 
 DatasetModel::DatasetModel(data::Dataset* ds, const QStringList& fieldNames, QObject* parent)
     : QAbstractTableModel(parent), ds_(ds), names_(fieldNames) {
@@ -37,20 +46,37 @@ DatasetModel::DatasetModel(data::Dataset* ds, const QStringList& fieldNames, QOb
 
 void DatasetModel::rebuild() {
     cols_.clear();
+    colSpec_.clear();
     rows_ = 0;
     if (!ds_ || !ds_->isActive()) return;
-    if (names_.isEmpty()) {
+    if (!specs_.isEmpty()) {
+        for (int i = 0; i < specs_.size(); ++i) {
+            data::Field* f = ds_->findField(specs_[i].field);
+            if (!f) continue;
+            const GridColumn& s = specs_[i];
+            if (!s.caption.isNull()) f->displayLabel = s.caption;
+            if (s.width > 0) f->displayWidth = s.width;
+            if (!s.displayFormat.isEmpty()) f->displayFormat = s.displayFormat;
+            cols_ << f;
+            colSpec_ << i;
+        }
+    } else if (names_.isEmpty()) {
         for (int i = 0; i < ds_->fieldCount(); ++i)
-            if (ds_->field(i).visible) cols_ << &ds_->field(i);
+            if (ds_->field(i).visible) { cols_ << &ds_->field(i); colSpec_ << -1; }
     } else {
         for (const QString& n : names_)
-            if (data::Field* f = ds_->findField(n)) cols_ << f;
+            if (data::Field* f = ds_->findField(n)) { cols_ << f; colSpec_ << -1; }
     }
     rows_ = ds_->recordCount();
 }
 
 data::Field* DatasetModel::fieldAt(int column) const {
     return column >= 0 && column < cols_.size() ? cols_[column] : nullptr;
+}
+
+const GridColumn* DatasetModel::columnSpec(int column) const {
+    if (column < 0 || column >= colSpec_.size() || colSpec_[column] < 0) return nullptr;
+    return &specs_[colSpec_[column]];
 }
 
 int DatasetModel::columnOf(const QString& fieldName) const {
@@ -63,25 +89,55 @@ int DatasetModel::rowCount(const QModelIndex& parent) const { return parent.isVa
 
 int DatasetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(cols_.size()); }
 
+namespace {
+bool isNumber(data::DataType t) {
+    return t == data::DataType::Integer || t == data::DataType::BigInt || t == data::DataType::Money ||
+           t == data::DataType::Float;
+}
+} // namespace
+
 QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     data::Field* f = fieldAt(index.column());
     if (!f || !index.isValid() || index.row() >= rows_) return QVariant();
     switch (role) {
     case Qt::DisplayRole:
         return f->displayTextAt(index.row());
-    case Qt::TextAlignmentRole:
-        switch (f->dataType()) {
-        case data::DataType::Integer:
-        case data::DataType::BigInt:
-        case data::DataType::Money:
-        case data::DataType::Float:
-            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-        default:
-            return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-        }
+    case Qt::EditRole: {
+        if (f->kind() == data::FieldKind::Lookup) return f->displayTextAt(index.row());
+        const QVariant v = f->valueAt(index.row());
+        if (f->dataType() == data::DataType::Date) return v.isNull() ? QVariant() : QVariant(v.toDate());
+        if (index.row() == ds_->recNo()) return f->editText();
+        return f->displayTextAt(index.row());
+    }
+    case Qt::TextAlignmentRole: {
+        const GridColumn* s = columnSpec(index.column());
+        if (s && s->alignment) return QVariant::fromValue(s->alignment | Qt::AlignVCenter);
+        return QVariant::fromValue((isNumber(f->dataType()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
     default:
         return cellRole ? cellRole(index.row(), *f, role) : QVariant();
     }
+}
+
+bool DatasetModel::isColumnEditable(int column) const {
+    data::Field* f = fieldAt(column);
+    if (!editable_ || !f || !ds_ || ds_->readOnly || f->readOnly || f->kind() == data::FieldKind::Calculated) return false;
+    const GridColumn* s = columnSpec(column);
+    return !(s && s->readOnly);
+}
+
+bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !index.isValid() || !isColumnEditable(index.column())) return false;
+    data::Field* f = fieldAt(index.column());
+    lastEditOk_ = guard([&] {
+        if (ds_->recNo() != index.row()) ds_->setRecNo(index.row());
+        // nothing typed into a row that is not being edited: nothing to do
+        if (!ds_->isEditing() && value.toString() == data(index, Qt::EditRole).toString()) return;
+        ds_->edit();
+        if (value.metaType().id() == QMetaType::QDate) f->setValue(value);
+        else f->setText(value.toString());
+    });
+    return lastEditOk_;
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -92,7 +148,10 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
 }
 
 Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (isColumnEditable(index.column())) fl |= Qt::ItemIsEditable;
+    return fl;
 }
 
 void DatasetModel::followCurrentRow(QAbstractItemView* view) {
@@ -100,7 +159,7 @@ void DatasetModel::followCurrentRow(QAbstractItemView* view) {
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (ds_ && current.isValid() && ds_->isActive() && current.row() != ds_->recNo())
-                    ds_->setRecNo(current.row());
+                    guard([&] { ds_->setRecNo(current.row()); });
             });
     QPointer<QAbstractItemView> v(view);
     connect(ds_, &data::Dataset::currentRowChanged, view, [this, v](int row) {

@@ -1,0 +1,327 @@
+// The data-bound widget kit over a real database: grid editing and keys, navigator,
+// bound controls, search parameters and the guard that keeps errors out of Qt's signals.
+#include "platform/data/Dataset.h"
+#include "platform/widgets/DBControls.h"
+#include "platform/widgets/DBGrid.h"
+#include "platform/widgets/DBNavigator.h"
+#include "platform/widgets/Guard.h"
+#include "platform/widgets/JanelaCadastro.h"
+#include "platform/widgets/Messages.h"
+#include "platform/widgets/SearchBar.h"
+#include "support/QtPrint.h"
+#include "support/TestDb.h"
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using data::Abort;
+using data::Dataset;
+using data::DsState;
+using data::Money;
+using widgets::DBGrid;
+using widgets::GridColumn;
+
+namespace {
+
+void settle() { QCoreApplication::processEvents(); }
+
+class Kit : public ::testing::Test {
+protected:
+    testsupport::TestDb db;
+    data::Connection& c = db.conn();
+    widgets::MessageRecorder rec;
+    Dataset tipos{nullptr};
+    Dataset ds{&c};
+    void SetUp() override {
+        c.executeImmediate(QStringLiteral(
+            "create table T_CONTA (COD integer not null primary key, NOME varchar(20) not null, TIPO varchar(1), "
+            "VALOR numeric(18,2), DT date, CEP varchar(8), OBS blob sub_type text)"));
+        c.execute(QStringLiteral("insert into T_CONTA (COD, NOME, TIPO, VALOR) values (1, 'um', 'D', 10)"));
+        c.execute(QStringLiteral("insert into T_CONTA (COD, NOME, TIPO, VALOR) values (2, 'dois', 'C', 20)"));
+        tipos.createInMemory({{QStringLiteral("TIPO_DC"), data::DataType::String, 1},
+                              {QStringLiteral("DESCRICAO"), data::DataType::String, 15}});
+        for (auto [k, d] : {std::pair{"D", "Débito"}, std::pair{"C", "Crédito"}}) {
+            tipos.append();
+            tipos["TIPO_DC"].setValue(QString::fromUtf8(k));
+            tipos["DESCRICAO"].setValue(QString::fromUtf8(d));
+            tipos.post();
+        }
+        ds.setSql(QStringLiteral("SELECT * FROM T_CONTA ORDER BY COD"));
+        ds.addLookupField(QStringLiteral("DC"), QStringLiteral("TIPO"), &tipos, QStringLiteral("TIPO_DC"),
+                          QStringLiteral("DESCRICAO"));
+        ds.open();
+    }
+    QString nome(int cod) {
+        return c.scalar(QStringLiteral("select NOME from T_CONTA where COD = :c"), {{"c", cod}}).toString();
+    }
+    int count() { return c.scalar(QStringLiteral("select count(*) from T_CONTA")).toInt(); }
+};
+
+QList<GridColumn> colunas() {
+    return {{QStringLiteral("COD"), QStringLiteral("Cód"), 4, QStringLiteral("0000")},
+            {QStringLiteral("NOME"), QStringLiteral("Nome"), 20},
+            {QStringLiteral("DC"), QStringLiteral("Deb/Cred"), 10},
+            {QStringLiteral("VALOR"), QStringLiteral("Valor"), 12},
+            {QStringLiteral("DT"), QStringLiteral("Data"), 10}};
+}
+
+void key(QWidget* w, int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(w, Qt::Key(k), m);
+    settle();
+}
+
+} // namespace
+
+TEST_F(Kit, GridCellsWriteThroughTheFieldsAndLookupsSetTheKey) {
+    DBGrid g;
+    g.setDataset(&ds, colunas());
+    g.show();
+    settle();
+    auto* m = g.gridModel();
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Cód"));
+    EXPECT_EQ(m->data(m->index(0, 0)).toString(), QStringLiteral("0001"));
+    EXPECT_EQ(m->data(m->index(1, 2)).toString(), QString::fromUtf8("Crédito"));
+    // the lookup cell offers the other list's texts and stores the key
+    g.setCurrentIndex(m->index(0, 2));
+    g.edit(m->index(0, 2));
+    auto* combo = g.findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 2);
+    combo->setCurrentIndex(combo->findText(QString::fromUtf8("Crédito")));
+    key(combo, Qt::Key_Return);
+    EXPECT_EQ(ds.state(), DsState::Edit);
+    EXPECT_EQ(ds["TIPO"].asString(), QStringLiteral("C"));
+    EXPECT_EQ(g.currentIndex().column(), 3);  // Enter went on to the next column
+    // a money cell typed with "." and "," keeps every cent
+    g.edit(g.currentIndex());
+    auto* e = g.findChild<QLineEdit*>();
+    ASSERT_NE(e, nullptr);
+    e->selectAll();
+    QTest::keyClicks(e, QStringLiteral("1.234,56"));
+    key(e, Qt::Key_Return);
+    EXPECT_EQ(ds["VALOR"].asMoney(), Money::fromCents(123456));
+    // a date cell edits with a calendar that starts the week on Sunday
+    g.edit(g.currentIndex());
+    auto* d = g.findChild<QDateEdit*>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->calendarWidget()->firstDayOfWeek(), Qt::Sunday);
+    d->setDate(QDate(2024, 3, 5));
+    // Enter on the last column goes on to the next row, and leaving the row posts it
+    key(d, Qt::Key_Return);
+    EXPECT_EQ(g.currentIndex(), m->index(1, 0));
+    EXPECT_EQ(ds.recNo(), 1);
+    EXPECT_EQ(ds.state(), DsState::Browse);
+    EXPECT_EQ(c.scalar(QStringLiteral("select TIPO || '|' || VALOR || '|' || DT from T_CONTA where COD = 1")).toString(),
+              QStringLiteral("C|1234.56|2024-03-05"));
+}
+
+TEST_F(Kit, RefusedOrFailedPostKeepsTheRowAndShowsTheErrorOnce) {
+    bool refuse = true;
+    ds.beforePost = [&](Dataset&) { if (refuse) throw Abort(); };
+    DBGrid g;
+    g.setDataset(&ds, colunas());
+    g.show();
+    settle();
+    auto* m = g.gridModel();
+    g.setCurrentIndex(m->index(0, 1));
+    ASSERT_TRUE(m->setData(m->index(0, 1), QStringLiteral("novo")));
+    g.setCurrentIndex(m->index(1, 1));  // leaving the row: the post is refused silently
+    settle();
+    EXPECT_EQ(ds.recNo(), 0);
+    EXPECT_EQ(g.currentIndex().row(), 0);
+    EXPECT_EQ(ds.state(), DsState::Edit);
+    EXPECT_TRUE(rec.entries.empty());
+    // a database error (duplicate key): one error box with the database's text, the row stays
+    refuse = false;
+    ASSERT_TRUE(m->setData(m->index(0, 0), QStringLiteral("2")));
+    g.setCurrentIndex(m->index(1, 1));
+    settle();
+    ASSERT_EQ(rec.entries.size(), 1u);
+    EXPECT_EQ(rec.entries[0].kind, QStringLiteral("error"));
+    EXPECT_TRUE(rec.entries[0].text.contains(QStringLiteral("T_CONTA"))) << rec.entries[0].text.toStdString();
+    EXPECT_EQ(ds.state(), DsState::Edit);
+    EXPECT_EQ(g.currentIndex().row(), 0);
+    ASSERT_TRUE(m->setData(m->index(0, 0), QStringLiteral("5")));
+    g.setCurrentIndex(m->index(1, 1));
+    settle();
+    EXPECT_EQ(nome(5), QStringLiteral("novo"));
+    // a value that is not a number: shown once, nothing assigned
+    rec.clear();
+    EXPECT_FALSE(m->setData(m->index(1, 3), QStringLiteral("abc")));
+    EXPECT_EQ(rec.entries.size(), 1u);
+    EXPECT_EQ(ds["VALOR"].asMoney(), Money::fromCents(2000));
+}
+
+TEST_F(Kit, GridKeys) {
+    DBGrid g;
+    g.setDataset(&ds, colunas());
+    g.show();
+    g.setFocus();
+    settle();
+    auto* m = g.gridModel();
+    g.setCurrentIndex(m->index(0, 4));
+    key(&g, Qt::Key_Return);  // last column: first column of the next row
+    EXPECT_EQ(g.currentIndex(), m->index(1, 0));
+    key(&g, Qt::Key_Down);    // on the last row: a new row
+    EXPECT_EQ(ds.state(), DsState::Insert);
+    EXPECT_EQ(ds.recordCount(), 3);
+    key(&g, Qt::Key_Down);    // nothing typed yet: still the one new row
+    EXPECT_EQ(ds.recordCount(), 3);
+    key(&g, Qt::Key_Escape);
+    EXPECT_EQ(ds.state(), DsState::Browse);
+    EXPECT_EQ(ds.recordCount(), 2);
+    key(&g, Qt::Key_Insert);
+    EXPECT_EQ(ds.state(), DsState::Insert);
+    key(&g, Qt::Key_Escape);
+    EXPECT_EQ(ds.recordCount(), 2);
+    // F2 edits the cell
+    g.setCurrentIndex(m->index(0, 1));
+    key(&g, Qt::Key_F2);
+    EXPECT_NE(g.findChild<QLineEdit*>(), nullptr);
+    key(g.findChild<QLineEdit*>(), Qt::Key_Escape);
+    // Ctrl+Delete asks first: No keeps the row, Yes deletes it
+    rec.answers = {false, true};
+    key(&g, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(count(), 2);
+    ASSERT_EQ(rec.entries.size(), 1u);
+    EXPECT_EQ(rec.entries[0].kind, QStringLiteral("question"));
+    key(&g, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(ds.recordCount(), 1);
+}
+
+TEST_F(Kit, NavigatorFollowsTheStateAndAsksBeforeDeleting) {
+    widgets::DBNavigator nav;
+    nav.setDataset(&ds);
+    using N = widgets::DBNavigator;
+    const auto enabled = [&] {
+        settle();
+        QString s;
+        for (int b = 0; b < N::ButtonCount; ++b) s += nav.button(N::Button(b))->isEnabled() ? '1' : '0';
+        return s;
+    };
+    EXPECT_EQ(nav.button(N::Refresh)->toolTip(), QStringLiteral("Refresca"));
+    EXPECT_EQ(enabled(), QStringLiteral("0011111001"));  // on the first of two rows
+    nav.click(N::Last);
+    EXPECT_EQ(enabled(), QStringLiteral("1100111001"));
+    nav.click(N::Edit);
+    EXPECT_EQ(enabled(), QStringLiteral("1100110110"));
+    nav.click(N::Cancel);
+    rec.answers = {false};
+    nav.click(N::Delete);
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(rec.texts(), QStringList{DBGrid::deleteQuestion()});
+    rec.answers = {true};
+    nav.click(N::Delete);
+    EXPECT_EQ(count(), 1);
+    ds.readOnly = true;
+    nav.click(N::Refresh);
+    EXPECT_EQ(enabled(), QStringLiteral("0000000001"));
+}
+
+TEST_F(Kit, BoundControlsFollowTheRowAndWriteBack) {
+    widgets::DBEdit nomeEd, cep;
+    widgets::DBMoneyEdit valor;
+    widgets::DBLookupCombo tipo;
+    widgets::DBMemo obs;
+    nomeEd.bind(&ds, QStringLiteral("NOME"));
+    cep.setMask(QStringLiteral("99.999-999;_"));
+    cep.bind(&ds, QStringLiteral("CEP"));
+    valor.bind(&ds, QStringLiteral("VALOR"));
+    tipo.setList(&tipos, QStringLiteral("TIPO_DC"), QStringLiteral("DESCRICAO"));
+    tipo.bind(&ds, QStringLiteral("TIPO"));
+    obs.bind(&ds, QStringLiteral("OBS"));
+    EXPECT_EQ(nomeEd.text(), QStringLiteral("um"));
+    EXPECT_EQ(valor.text(), QStringLiteral("10,00"));
+    EXPECT_EQ(tipo.currentText(), QString::fromUtf8("Débito"));
+    ds.next();
+    settle();
+    EXPECT_EQ(nomeEd.text(), QStringLiteral("dois"));
+    // typing enters edit; the post takes typed text that was never "finished"
+    nomeEd.setFocus();
+    nomeEd.selectAll();
+    QTest::keyClicks(&nomeEd, QStringLiteral("DOIS"));
+    EXPECT_EQ(ds.state(), DsState::Edit);
+    valor.selectAll();
+    QTest::keyClicks(&valor, QStringLiteral("1.234,56"));
+    cep.setCursorPosition(0);
+    QTest::keyClicks(&cep, QStringLiteral("01310100"));
+    EXPECT_EQ(cep.text(), QStringLiteral("01.310-100"));
+    tipo.setCurrentIndex(tipo.findText(QString::fromUtf8("Débito")));
+    emit tipo.activated(tipo.currentIndex());
+    obs.setPlainText(QStringLiteral("linha 1\nlinha 2"));
+    ds.post();
+    EXPECT_EQ(c.scalar(QStringLiteral("select NOME || '|' || VALOR || '|' || CEP || '|' || TIPO from T_CONTA where COD = 2"))
+                  .toString(),
+              QStringLiteral("DOIS|1234.56|01310100|D"));
+    EXPECT_EQ(c.scalar(QStringLiteral("select OBS from T_CONTA where COD = 2")).toString(), QStringLiteral("linha 1\nlinha 2"));
+    EXPECT_EQ(valor.text(), QStringLiteral("1.234,56"));
+    // an amount that is not one: the post is cancelled, the text stays for correction
+    valor.setText(QStringLiteral("12,345"));
+    valor.setModified(true);
+    ds.edit();
+    rec.clear();
+    ds.post();
+    EXPECT_EQ(ds.state(), DsState::Edit);
+    EXPECT_EQ(rec.entries.size(), 1u);
+    ds.cancel();
+}
+
+TEST_F(Kit, SearchTextsAreBoundAndSearchedAsTyped) {
+    const QStringList nomes = {QString::fromUtf8("D'Ávila"), QStringLiteral("100% certo"), QStringLiteral("A_B"),
+                               QStringLiteral("AXB")};
+    int cod = 10;
+    for (const QString& n : nomes)
+        c.execute(QStringLiteral("insert into T_CONTA (COD, NOME) values (:c, :n)"), {{"c", cod++}, {"n", n}});
+    Dataset busca(&c);
+    const auto acha = [&](const QString& texto) {
+        busca.setSql(QStringLiteral("SELECT * FROM T_CONTA WHERE COD > 0 and ") +
+                     widgets::SearchBar::likeClause(QStringLiteral("(COD || upper(NOME))")) + QStringLiteral(" ORDER BY COD"));
+        busca.setParam(QStringLiteral("PESQ"), widgets::SearchBar::likeAnywhere(texto));
+        busca.open();
+        QStringList r;
+        for (int i = 0; i < busca.recordCount(); ++i) r << busca.field(QStringLiteral("NOME")).valueAt(i).toString();
+        return r;
+    };
+    EXPECT_EQ(acha(QString::fromUtf8("d'Á")), QStringList{QString::fromUtf8("D'Ávila")});
+    EXPECT_EQ(acha(QStringLiteral("%")), QStringList{QStringLiteral("100% certo")});
+    EXPECT_EQ(acha(QStringLiteral("a_b")), QStringList{QStringLiteral("A_B")});
+    EXPECT_EQ(acha(QStringLiteral("13")), QStringList{QStringLiteral("AXB")});  // the code
+    EXPECT_TRUE(acha(QString(1000, QLatin1Char('x'))).isEmpty());
+}
+
+TEST_F(Kit, GuardShowsErrorsAndSwallowsSilentCancels) {
+    EXPECT_TRUE(widgets::guard([] {}));
+    EXPECT_FALSE(widgets::guard([] { throw Abort(); }));
+    EXPECT_TRUE(rec.entries.empty());
+    EXPECT_FALSE(widgets::guard([] { throw data::DbError(QStringLiteral("falhou")); }));
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("falhou")});
+}
+
+TEST_F(Kit, ClosingARegisterWindowSavesOrKeepsThePendingRow) {
+    widgets::JanelaCadastro w(nullptr, QStringLiteral("Teste"));
+    w.setDataset(&ds, colunas());
+    ds.edit();
+    ds["NOME"].setValue(QStringLiteral("gravado"));
+    w.reject();
+    EXPECT_EQ(nome(1), QStringLiteral("gravado"));
+    // a row that cannot be saved: the user chooses to stay
+    ds.beforePost = [](Dataset&) { throw Abort(); };
+    ds.edit();
+    ds["NOME"].setValue(QStringLiteral("perdido?"));
+    w.show();
+    rec.answers = {false};
+    w.reject();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(ds.state(), DsState::Edit);
+    rec.answers = {true};
+    w.reject();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(ds.state(), DsState::Browse);
+    EXPECT_EQ(nome(1), QStringLiteral("gravado"));
+}
