@@ -71,6 +71,7 @@ public:
     void ImSaidaClick();
     void rocadeUsurio1Click();
     void WebTeste1Click();
+    void ManutenodeFeriados1Click();
 
     // --- main menu (the entries' object names are these names)
     QAction *Cadastros1, *Bancos1, *Agncias1, *iposdeDocumento1, *LanamentosPadres1, *Histricos1,
@@ -103,6 +104,7 @@ protected:
 
 private:
     void criaMenu();
+    void ligaJanelas();  // menu entries that open the register windows
     void criaBarra();
     void criaStatus();
     void terminaPrograma(int codigo);

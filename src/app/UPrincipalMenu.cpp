@@ -72,4 +72,5 @@ void TFPrincipal::criaMenu() {
 
     connect(rocadeUsurio1, &QAction::triggered, this, &TFPrincipal::rocadeUsurio1Click);
     connect(WebTeste1, &QAction::triggered, this, &TFPrincipal::WebTeste1Click);
+    ligaJanelas();
 }
