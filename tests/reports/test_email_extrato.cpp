@@ -61,8 +61,7 @@ TEST(EMailExtrato, SettingsComeTrimmedFromTheCompanyRecord) {
 TEST(EMailExtrato, StatementArrivesWithItsPdfOrWithoutOneWhenTheFileIsMissing) {
     testsupport::SmtpTestServer server({});
     ASSERT_TRUE(server.started()) << s(server.why());
-    const QByteArray oldCa = qgetenv("SSL_CERT_FILE");
-    qputenv("SSL_CERT_FILE", QFile::encodeName(testsupport::testCertificates().cert));
+    const testsupport::ScopedCaFile ca(testsupport::testCertificates().cert);
 
     net::MailSettings st;
     st.host = QStringLiteral("127.0.0.1");
@@ -81,7 +80,7 @@ TEST(EMailExtrato, StatementArrivesWithItsPdfOrWithoutOneWhenTheFileIsMissing) {
     }
     const QString corpo = QStringLiteral("Segue o extrato do mês.\nAtenciosamente");
     const QString missing = dir.filePath(QStringLiteral("Extrato_20190310Norte.pdf"));
-    const net::MailSender sender(st, {5, 5, 5});
+    const net::MailSender sender(st, {10, 10, 10});
     const net::MailResult a = sender.send(mensagemExtrato(QStringLiteral("contador@cliente.com.br, dono@cliente.com.br"),
                                                           QDate(2019, 3, 10), QStringLiteral("Centro"), corpo, pdf));
     ASSERT_TRUE(a.ok()) << s(a.text);
@@ -90,8 +89,6 @@ TEST(EMailExtrato, StatementArrivesWithItsPdfOrWithoutOneWhenTheFileIsMissing) {
     const net::MailResult b = sender.send(mensagemExtrato(QStringLiteral("norte@cliente.com.br"), QDate(2019, 3, 10),
                                                           QStringLiteral("Norte"), corpo, missing));
     ASSERT_TRUE(b.ok()) << s(b.text);
-    qputenv("SSL_CERT_FILE", oldCa);
-    if (oldCa.isEmpty()) qunsetenv("SSL_CERT_FILE");
 
     const QList<QJsonObject> got = server.received();
     ASSERT_EQ(got.size(), 2);

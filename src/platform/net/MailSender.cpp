@@ -36,9 +36,10 @@ int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
     const QByteArray chunk(data, qsizetype(size));
     if (type == CURLINFO_HEADER_OUT) {
         // only the command word is looked at: the login lines carry the credentials
+        // (base64, so never a blank, a colon or a line break)
         if (chunk.startsWith("AUTH ")) t->authSent = true;
         else if (chunk.startsWith("MAIL FROM:")) t->mailFromSent = true;
-        else if (chunk.startsWith("QUIT")) t->quitSent = true;
+        else if (chunk.startsWith("QUIT\r\n")) t->quitSent = true;
         t->lastWasCommand = true;
     } else if (type == CURLINFO_HEADER_IN) {
         if (t->lastWasCommand) t->reply.clear();

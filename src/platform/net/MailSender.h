@@ -28,7 +28,7 @@ struct MailSettings {
 // ends the attempt instead of hanging the program.
 struct MailTimeouts {
     int connectSeconds = 25;  // connection, TLS, greeting and login together
-    int replySeconds = 25;    // each reply of the server after the login
+    int replySeconds = 25;    // each reply of the server after the login (the goodbye too)
     int stallSeconds = 25;    // sending the message without any progress
 };
 

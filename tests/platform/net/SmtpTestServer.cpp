@@ -39,6 +39,17 @@ const TestCertificates& testCertificates() {
     return certs;
 }
 
+ScopedCaFile::ScopedCaFile(const QString& file)
+    : old_(qgetenv("SSL_CERT_FILE")), had_(qEnvironmentVariableIsSet("SSL_CERT_FILE")) {
+    if (file.isEmpty()) qunsetenv("SSL_CERT_FILE");
+    else qputenv("SSL_CERT_FILE", QFile::encodeName(file));
+}
+
+ScopedCaFile::~ScopedCaFile() {
+    if (had_) qputenv("SSL_CERT_FILE", old_);
+    else qunsetenv("SSL_CERT_FILE");
+}
+
 SmtpTestServer::SmtpTestServer(const Options& o) {
     const TestCertificates& c = testCertificates();
     QStringList args{QStringLiteral(SMTP_SERVER_SCRIPT), QStringLiteral("--mode"), o.mode,

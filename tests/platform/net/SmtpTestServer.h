@@ -15,6 +15,20 @@ struct TestCertificates {
 };
 const TestCertificates& testCertificates();
 
+// SSL_CERT_FILE names `file` (unset when empty) while the object lives, as a
+// deployment would name its own CA bundle.
+class ScopedCaFile {
+public:
+    explicit ScopedCaFile(const QString& file);
+    ~ScopedCaFile();
+    ScopedCaFile(const ScopedCaFile&) = delete;
+    ScopedCaFile& operator=(const ScopedCaFile&) = delete;
+
+private:
+    QByteArray old_;
+    bool had_;
+};
+
 // The SMTP server of smtp_server.py (aiosmtpd) on 127.0.0.1, stopped with the object.
 class SmtpTestServer {
 public:

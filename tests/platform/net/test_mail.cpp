@@ -15,24 +15,6 @@ namespace {
 
 std::string s(const QString& t) { return t.toStdString(); }
 
-// SSL_CERT_FILE names the throwaway certificate while a test runs, as a
-// deployment would name its own CA bundle
-class CaFile {
-public:
-    explicit CaFile(const QString& file) : old_(qgetenv("SSL_CERT_FILE")), had_(qEnvironmentVariableIsSet("SSL_CERT_FILE")) {
-        if (file.isEmpty()) qunsetenv("SSL_CERT_FILE");
-        else qputenv("SSL_CERT_FILE", QFile::encodeName(file));
-    }
-    ~CaFile() {
-        if (had_) qputenv("SSL_CERT_FILE", old_);
-        else qunsetenv("SSL_CERT_FILE");
-    }
-
-private:
-    QByteArray old_;
-    bool had_;
-};
-
 MailSettings settingsFor(int port, TlsMode tls = TlsMode::ByPort) {
     MailSettings st;
     st.host = QStringLiteral("127.0.0.1");
@@ -53,7 +35,8 @@ MailMessage simpleMessage(const QString& to = QStringLiteral("cliente@exemplo.co
     return m;
 }
 
-constexpr MailTimeouts kShort{3, 3, 3};
+// generous for a busy machine; the tests of silent servers use their own short ones
+constexpr MailTimeouts kTest{10, 10, 10};
 
 #define START_SERVER(var, opts)                                   \
     SmtpTestServer var(opts);                                     \
@@ -164,7 +147,7 @@ TEST(MailSender, UnsendableMessagesFailBeforeAnyConnection) {
 
 TEST(MailSender, ImplicitTlsDeliversSubjectBodyAndAttachment) {
     START_SERVER(server, SmtpTestServer::Options{});
-    const CaFile ca(testsupport::testCertificates().cert);
+    const testsupport::ScopedCaFile ca(testsupport::testCertificates().cert);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("Extrato_20190310São João.pdf"));
     QByteArray pdfBytes("%PDF-1.4\n");
@@ -182,7 +165,7 @@ TEST(MailSender, ImplicitTlsDeliversSubjectBodyAndAttachment) {
     m.bodyCharset = QStringLiteral("iso-8859-1");
     m.attachmentPath = pdf;
 
-    const MailResult r = MailSender(settingsFor(server.port()), kShort).send(m);
+    const MailResult r = MailSender(settingsFor(server.port()), kTest).send(m);
     ASSERT_TRUE(r.ok()) << s(r.text);
     EXPECT_TRUE(r.text.isEmpty());
 
@@ -216,11 +199,11 @@ TEST(MailSender, ImplicitTlsDeliversSubjectBodyAndAttachment) {
 
 TEST(MailSender, BodyTheCharsetCannotHoldGoesAsUtf8) {
     START_SERVER(server, SmtpTestServer::Options{});
-    const CaFile ca(testsupport::testCertificates().cert);
+    const testsupport::ScopedCaFile ca(testsupport::testCertificates().cert);
     MailMessage m = simpleMessage();
     m.body = QStringLiteral("Saldo em € — ok ✓");
     m.bodyCharset = QStringLiteral("iso-8859-1");
-    const MailResult r = MailSender(settingsFor(server.port()), kShort).send(m);
+    const MailResult r = MailSender(settingsFor(server.port()), kTest).send(m);
     ASSERT_TRUE(r.ok()) << s(r.text);
     const QList<QJsonObject> got = server.received();
     ASSERT_EQ(got.size(), 1);
@@ -231,12 +214,12 @@ TEST(MailSender, BodyTheCharsetCannotHoldGoesAsUtf8) {
 }
 
 TEST(MailSender, StartTlsIsRequiredNeverPlain) {
-    const CaFile ca(testsupport::testCertificates().cert);
+    const testsupport::ScopedCaFile ca(testsupport::testCertificates().cert);
     {
         SmtpTestServer::Options o;
         o.mode = QStringLiteral("starttls");
         START_SERVER(server, o);
-        const MailResult r = MailSender(settingsFor(server.port(), TlsMode::StartTls), kShort).send(simpleMessage());
+        const MailResult r = MailSender(settingsFor(server.port(), TlsMode::StartTls), kTest).send(simpleMessage());
         ASSERT_TRUE(r.ok()) << s(r.text);
         ASSERT_EQ(server.received().size(), 1);
         EXPECT_EQ(server.received()[0][u"login"].toString(), QStringLiteral("quelto"));
@@ -257,7 +240,7 @@ TEST(MailSender, StartTlsIsRequiredNeverPlain) {
         SmtpTestServer::Options o;
         o.mode = QString::fromUtf8(c.serverMode);
         START_SERVER(server, o);
-        const MailResult r = MailSender(settingsFor(server.port(), c.client), kShort).send(simpleMessage());
+        const MailResult r = MailSender(settingsFor(server.port(), c.client), kTest).send(simpleMessage());
         EXPECT_EQ(r.status, MailStatus::ConnectionFailed) << c.name << ": " << s(r.text);
         EXPECT_TRUE(r.failedBeforeSending()) << c.name;
         EXPECT_EQ(r.curlCode, c.curlCode) << c.name;
@@ -271,12 +254,12 @@ TEST(MailSender, SubmissionPort587UsesStartTls) {
         QTcpServer probe;
         if (!probe.listen(QHostAddress::LocalHost, 587)) GTEST_SKIP() << "127.0.0.1:587 is taken or not allowed here";
     }
-    const CaFile ca(testsupport::testCertificates().cert);
+    const testsupport::ScopedCaFile ca(testsupport::testCertificates().cert);
     SmtpTestServer::Options o;
     o.mode = QStringLiteral("starttls");
     o.port = 587;
     START_SERVER(server, o);
-    const MailResult r = MailSender(settingsFor(587), kShort).send(simpleMessage());
+    const MailResult r = MailSender(settingsFor(587), kTest).send(simpleMessage());
     ASSERT_TRUE(r.ok()) << s(r.text);
     EXPECT_EQ(server.received().size(), 1);
 }
@@ -307,10 +290,10 @@ TEST(MailSender, LoginAndCertificateFailuresAreToldApart) {
         o.otherName = c.otherName;
         START_SERVER(server, o);
         const QString ca = QByteArray(c.caFile) == "ok" ? certs.cert : QByteArray(c.caFile) == "other" ? certs.otherCert : QString();
-        const CaFile caEnv(ca);
+        const testsupport::ScopedCaFile caEnv(ca);
         MailSettings st = settingsFor(server.port());
         st.password = QString::fromUtf8(c.password);
-        const MailResult r = MailSender(st, kShort).send(simpleMessage());
+        const MailResult r = MailSender(st, kTest).send(simpleMessage());
         EXPECT_EQ(r.status, c.status) << c.name << ": " << s(r.text);
         EXPECT_TRUE(r.failedBeforeSending()) << c.name;
         EXPECT_TRUE(r.text.startsWith(QString::fromUtf8(c.text))) << c.name << ": " << s(r.text);
@@ -322,8 +305,8 @@ TEST(MailSender, MessageRefusedAfterLoginIsReportedWithTheServersText) {
     SmtpTestServer::Options o;
     o.refuse = {QStringLiteral("recusado@exemplo.com.br")};
     START_SERVER(server, o);
-    const CaFile ca(testsupport::testCertificates().cert);
-    const MailResult r = MailSender(settingsFor(server.port()), kShort)
+    const testsupport::ScopedCaFile ca(testsupport::testCertificates().cert);
+    const MailResult r = MailSender(settingsFor(server.port()), kTest)
                              .send(simpleMessage(QStringLiteral("bom@exemplo.com.br, recusado@exemplo.com.br")));
     EXPECT_EQ(r.status, MailStatus::Refused) << s(r.text);
     EXPECT_FALSE(r.failedBeforeSending());
@@ -331,11 +314,11 @@ TEST(MailSender, MessageRefusedAfterLoginIsReportedWithTheServersText) {
     EXPECT_EQ(s(r.text), "O servidor de e-mail recusou a mensagem: 550 5.1.1 mailbox unavailable");
     EXPECT_TRUE(server.received().isEmpty());
     // the same server still takes the next message
-    EXPECT_TRUE(MailSender(settingsFor(server.port()), kShort).send(simpleMessage()).ok());
+    EXPECT_TRUE(MailSender(settingsFor(server.port()), kTest).send(simpleMessage()).ok());
 }
 
 TEST(MailSender, SilentServersEndWithinTheTimeouts) {
-    const CaFile ca(testsupport::testCertificates().cert);
+    const testsupport::ScopedCaFile ca(testsupport::testCertificates().cert);
     // the kernel completes the connection; nothing ever answers on it
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
