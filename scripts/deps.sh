@@ -9,6 +9,7 @@ PKGS=(
   firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
   libgtest-dev libgmock-dev
   libcurl4-openssl-dev
+  python3-aiosmtpd openssl
   fonts-dejavu-core
 )
 if [ "${1:-}" = "--gui-check" ]; then
