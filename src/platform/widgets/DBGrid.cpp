@@ -173,6 +173,11 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
         if (current.isValid()) emit columnEntered(current.column());
     }
     if (syncing_ || !ds_ || !ds_->isActive() || !current.isValid() || current.row() == ds_->recNo()) return;
+    // the view placing its first current cell on its own (focus, reset) never moves the dataset
+    if (!previous.isValid()) {
+        scheduleSync();
+        return;
+    }
     if (!guard([&] { ds_->setRecNo(current.row()); })) scheduleSync();  // back to the row that stays
 }
 

@@ -325,3 +325,18 @@ TEST_F(Kit, ClosingARegisterWindowSavesOrKeepsThePendingRow) {
     EXPECT_EQ(ds.state(), DsState::Browse);
     EXPECT_EQ(nome(1), QStringLiteral("gravado"));
 }
+
+TEST_F(Kit, TheGridFollowsTheDatasetWhenItFirstGetsTheFocus) {
+    DBGrid g;
+    g.setDataset(&ds, colunas());
+    ds.close();
+    ds.open();
+    ds.last();
+    g.show();
+    g.setFocus();  // the view would place its first current cell on row 0
+    QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(&g, &in);
+    settle();
+    EXPECT_EQ(ds.recNo(), 1);
+    EXPECT_EQ(g.currentIndex().row(), 1);
+}
