@@ -88,6 +88,8 @@ bool FocusKeys::eventFilter(QObject* watched, QEvent* event) {
     // the window sees the keys of its controls only when they pass them on; act on the
     // control itself, and leave the editors inside grids to their grid
     if (w->window() != window_ || insideItemView(w)) return false;
+    // a key an editor inside a grid passed on to the window belongs to the grid
+    if (w == window_ && window_->focusWidget() && insideItemView(window_->focusWidget())) return false;
     const Qt::KeyboardModifiers mods = ke->modifiers() & ~Qt::KeypadModifier;
     if (mods != Qt::NoModifier) return false;
     const int key = ke->key();

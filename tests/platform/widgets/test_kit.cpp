@@ -340,3 +340,30 @@ TEST_F(Kit, TheGridFollowsTheDatasetWhenItFirstGetsTheFocus) {
     EXPECT_EQ(ds.recNo(), 1);
     EXPECT_EQ(g.currentIndex().row(), 1);
 }
+
+// Typing into a cell of a register window, as a person does: the first key opens the
+// editor, the rest go where the focus is, Enter writes and moves on.
+TEST_F(Kit, TypingIntoARegisterWindowWritesTheText) {
+    widgets::JanelaCadastro w(nullptr, QStringLiteral("Teste"));
+    w.setDataset(&ds, colunas());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.DBGrid1->setFocus();
+    settle();
+    auto* m = w.DBGrid1->gridModel();
+    w.DBGrid1->setCurrentIndex(m->index(0, 1));
+    settle();
+    const auto type = [](const QString& text) {
+        for (QChar ch : text) {
+            QWidget* f = QApplication::focusWidget();
+            ASSERT_NE(f, nullptr);
+            QTest::keyClick(f, ch.toLatin1());
+            settle();
+        }
+    };
+    type(QStringLiteral("novo nome"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(ds["NOME"].asString(), QStringLiteral("novo nome"));
+    EXPECT_EQ(w.DBGrid1->currentIndex(), m->index(0, 2));
+}
