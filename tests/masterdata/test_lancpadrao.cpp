@@ -219,6 +219,15 @@ TEST_F(Cadastros, TheTemplateFollowsEveryPostAttemptAndStartsAnewAtEachOpening) 
     EXPECT_EQ(val(*g.FDQuery, "COD_CTREDUZ").toInt(), 0);
     EXPECT_EQ(val(*g.FDQuery, "DIA").toInt(), 10);
     EXPECT_EQ(txt(*g.FDQuery, "TIPO_DC"), S("D"));
+    g.FDQuery->cancel();
+    // a day outside 1..31 stored by other means is not carried into the new row
+    lanc(1, 3, 5, 50, 40, 12, "ALUGUEL", "D", "10");
+    g.Mostra();
+    g.DBNavigator1->click(widgets::DBNavigator::Insert);
+    EXPECT_EQ(g.FDQuery->state(), data::DsState::Insert);
+    EXPECT_EQ(val(*g.FDQuery, "COD_CTREDUZ").toInt(), 3);
+    EXPECT_TRUE(val(*g.FDQuery, "DIA").isNull());
+    EXPECT_TRUE(rec.entries.empty());
 }
 
 TEST_F(Cadastros, ChoosingADocumentTypeFillsOnlyAnEmptyHistory) {
