@@ -161,15 +161,20 @@ void Field::setValue(const QVariant& v) {
     if (kind_ == FieldKind::Lookup) {
         Field* key = ds_.findField(keyField);
         if (!key || !lookupDataset) throw DbError(QStringLiteral("Campo de consulta %1 sem tabela.").arg(name_));
+        // the key takes the value (its own rules run); the lookup's OnChange follows when it did
+        const auto assignKey = [&](const QVariant& k) {
+            key->setValue(k);
+            if (onChange && sameValue(key->value(), k)) onChange(*this);
+        };
         if (v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().isEmpty())) {
-            key->setValue(QVariant());
+            assignKey(QVariant());
             return;
         }
         const Field* lk = lookupDataset->findField(lookupKeyField);
         const Field* lr = lookupDataset->findField(lookupResultField);
         for (int r = 0; lk && lr && r < lookupDataset->recordCount(); ++r)
             if (sameValue(lr->valueAt(r), v) || lr->displayTextAt(r) == v.toString()) {
-                key->setValue(lk->valueAt(r));
+                assignKey(lk->valueAt(r));
                 return;
             }
         throw DbError(QStringLiteral("'%1' não está na lista de %2.").arg(v.toString(), displayLabel));

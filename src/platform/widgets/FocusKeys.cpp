@@ -1,5 +1,6 @@
 #include "platform/widgets/FocusKeys.h"
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QChildEvent>
@@ -96,6 +97,8 @@ bool FocusKeys::eventFilter(QObject* watched, QEvent* event) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (isMultiLine(w)) return false;
         if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            // an Enter an open cell editor passed on is the grid's own business
+            if (QApplication::focusWidget() && QApplication::focusWidget() != view) return false;
             nextCell(view);
             return true;
         }

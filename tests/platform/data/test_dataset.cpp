@@ -168,8 +168,11 @@ TEST_F(DatasetTest, LookupAndCalculatedFields) {
     EXPECT_EQ(ds["DC"].asString(), QString::fromUtf8("Débito"));
     EXPECT_EQ(ds["DOBRO"].displayText(), QStringLiteral("3,00"));
     EXPECT_EQ(ds.field(QStringLiteral("DC")).displayTextAt(1), QString::fromUtf8("Crédito"));
+    QStringList mudou;
+    ds["DC"].onChange = [&](data::Field& f) { mudou << f.asString(); };
     ds.edit();
     ds["DC"].setValue(QString::fromUtf8("Crédito"));
+    EXPECT_EQ(mudou, QStringList{QString::fromUtf8("Crédito")});  // the lookup's own OnChange runs
     ds["VALOR"].setText(QStringLiteral("10"));
     EXPECT_EQ(ds["DOBRO"].asMoney(), Money::fromCents(2000));
     ds.post();
