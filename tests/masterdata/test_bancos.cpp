@@ -278,6 +278,16 @@ TEST_F(Bancos, TheFourOrdersAndARowInEditIsSavedBeforeTheListIsReadAgain) {
     f.FormShow();
     data::Dataset& q = *f.FDQuery;
     EXPECT_EQ(f.GOrd->currentText(), QStringLiteral("Ban/Nome"));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Manutenção de Agências/Contas"));
+    auto* m = f.DBGrid1->gridModel();
+    QStringList titulos;
+    for (int i = 0; i < m->columnCount(); ++i) titulos << m->headerData(i, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos, (QStringList{"Reduz", "Banco_Nome", "Agên", "Nome da Agência/Conta", "Ativa", "Cidade",
+                                    "Num.C.Corrente", "Saldo Inicial", "E-Mail"}));
+    EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsEditable);  // the reduced code is never typed
+    EXPECT_EQ(m->data(m->index(0, 0)).toString(), QStringLiteral("0003"));
+    EXPECT_EQ(q[QStringLiteral("Banco_Nome")].pickList(), (QStringList{"ALFA", "BETA"}));
+    EXPECT_EQ(q[QStringLiteral("Ativa")].pickList(), (QStringList{"Não", "Sim"}));
     EXPECT_EQ(reduzidos(q), (QList<int>{3, 2, 4, 1}));
     const QList<QList<int>> porOrdem{{1, 2, 3, 4}, {4, 3, 2, 1}, {2, 3, 4, 1}, {3, 2, 4, 1}};
     for (int i = 0; i < 4; ++i) {
