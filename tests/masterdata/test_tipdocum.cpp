@@ -339,3 +339,36 @@ TEST_F(TiposDoc, DoubleClickReturnsTheRowAnyOtherCloseReturnsNothing) {
         EXPECT_FALSE(d.isVisible());
     }
 }
+
+TEST_F(TiposDoc, ARowInEditIsSavedBeforeTheListIsSearchedAgain) {
+    tipo(12, QString::fromUtf8("Depósito"), QStringLiteral("C"));
+    lancamento(12);
+    TFCadTipDocum f(db.conn());
+    f.FormShow();
+    data::Dataset& q = *f.FDQuery;
+    q.edit();
+    q[QStringLiteral("DESCRICAO")].setValue(QStringLiteral("Deposito"));
+    f.GDes->setText(QStringLiteral("dep"));
+    EXPECT_EQ(conta(QStringLiteral("DESCRICAO = 'Deposito'")), 1);
+    EXPECT_EQ(lista(q), Codigos{12});
+    // a save that is refused keeps the row, its changes and the list as they were
+    q.edit();
+    q[QStringLiteral("COD_TPDOCUM")].setValue(13);
+    q[QStringLiteral("DESCRICAO")].setValue(QStringLiteral("Deposito 2"));
+    f.GDes->setText(QStringLiteral("xyz"));
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Existe movimentação com este Tipo.")});
+    EXPECT_EQ(q.state(), data::DsState::Edit);
+    EXPECT_EQ(q[QStringLiteral("DESCRICAO")].asString(), QStringLiteral("Deposito 2"));
+    EXPECT_EQ(lista(q), Codigos{12});
+    q.cancel();
+    // a type stored without a side is held just the same
+    db.conn().execute(QStringLiteral("insert into TP_DOCUM (COD_TPDOCUM, DESCRICAO, TIPO_DC) values (14, 'Antigo', null)"));
+    lancamento(14);
+    rec.clear();
+    f.GDes->setText(QStringLiteral("antigo"));
+    q.edit();
+    q[QStringLiteral("COD_TPDOCUM")].setValue(15);
+    q.post();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Existe movimentação com este Tipo.")});
+    EXPECT_EQ(conta(QStringLiteral("COD_TPDOCUM = 14")), 1);
+}
