@@ -433,6 +433,18 @@ TEST_F(PrincipalTest, IconsAndEntriesOpenTheirWindows) {
     EXPECT_TRUE(rec.entries.empty()) << rec.texts().join(QStringLiteral(" | ")).toStdString();
 }
 
+TEST_F(PrincipalTest, RegisterEntriesOpenTheirWindows) {
+    entraComo(QStringLiteral("ana"), QStringLiteral("s7"));
+    for (QAction* a : {w->Bancos1, w->Agncias1, w->iposdeDocumento1, w->LanamentosPadres1, w->Histricos1,
+                       w->ResumodasMovimentaes1, w->ManutenodeFeriados1})
+        a->trigger();
+    QStringList classes;
+    for (const QString& a : abertas) classes << a.section(QLatin1Char('/'), 0, 0);
+    EXPECT_EQ(classes, QStringList({"TFCadBancos", "TFCadAgencias", "TFCadTipDocum", "TFCadLancPadrao", "TFCadHistor",
+                                    "TFCadResumo", "TFCadFeriados"}));
+    EXPECT_TRUE(rec.entries.empty()) << rec.texts().join(QStringLiteral(" | ")).toStdString();
+}
+
 TEST_F(PrincipalTest, AboutBoxShowsTheCompanyAndTheStatusText) {
     entraComo(QStringLiteral("ana"), QStringLiteral("s7"));
     QString dono, serie, versao;
