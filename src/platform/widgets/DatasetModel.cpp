@@ -175,10 +175,14 @@ void DatasetModel::applyDisplayWidths(QTableView* view) {
     QPointer<QTableView> v(view);
     const auto apply = [this, v] {
         if (!v) return;
+        // a width in characters: that many digits (the widest usual ones), never narrower
+        // than the column's title
         const QFontMetrics fm(v->font());
+        const QFontMetrics hm(v->horizontalHeader()->font());
         for (int c = 0; c < cols_.size(); ++c)
             if (cols_[c]->displayWidth > 0)
-                v->setColumnWidth(c, cols_[c]->displayWidth * fm.averageCharWidth() + 2 * fm.horizontalAdvance(QLatin1Char(' ')));
+                v->setColumnWidth(c, std::max(fm.horizontalAdvance(QString(cols_[c]->displayWidth, QLatin1Char('0'))) + 12,
+                                              hm.horizontalAdvance(cols_[c]->displayLabel) + 16));
     };
     apply();
     // a reset brings the view's default widths back
