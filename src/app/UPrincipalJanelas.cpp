@@ -1,7 +1,10 @@
 // The menu entries of TFPrincipal that open the register windows.
 #include "app/UPrincipal.h"
 #include "masterdata/UCadFeriados.h"
+#include "masterdata/UCadParam.h"
+#include "platform/widgets/Guard.h"
 #include "platform/widgets/Messages.h"
+#include <QMenu>
 
 namespace {
 template <typename Janela>
@@ -13,6 +16,23 @@ void abre(TFPrincipal* principal) {
 
 void TFPrincipal::ligaJanelas() {
     connect(ManutenodeFeriados1, &QAction::triggered, this, &TFPrincipal::ManutenodeFeriados1Click);
+    connect(Parmetros1, &QAction::triggered, this, &TFPrincipal::Parmetros1Click);
+    // opening these menus checks the company record first
+    for (QAction* menu : {Movimentao1, Relatrios1})
+        connect(menu->menu(), &QMenu::aboutToShow, this, widgets::guarded([this] { confereEmpresa(); }));
+    connect(MovimentaoBancria1, &QAction::triggered, this, &TFPrincipal::MovimentaoBancria1Click);
 }
 
 void TFPrincipal::ManutenodeFeriados1Click() { abre<TFCadFeriados>(this); }
+
+void TFPrincipal::Parmetros1Click() { abre<TFCadParam>(this); }
+
+void TFPrincipal::CadastroDeEmpresa() { abre<TFCadParam>(this); }
+
+void TFPrincipal::confereEmpresa() {
+    if (!VerCadEmpresa()) CadastroDeEmpresa();
+}
+
+// The statement window opens after the check, whatever its answer, once it exists in
+// this program; for now the entry and its icon run the check.
+void TFPrincipal::MovimentaoBancria1Click() { widgets::guard([this] { confereEmpresa(); }); }
