@@ -1,5 +1,6 @@
 #include "admin/DemoData.h"
 #include "admin/DemoMovements.h"
+#include "masterdata/EmpresaModelo.h"
 #include "platform/data/Money.h"
 #include <QSet>
 #include <QVariantMap>
@@ -43,7 +44,7 @@ void insertCompany(data::Connection& c) {
                   {"UF", text("SP")},
                   {"CEP", text("13025320")},
                   {"CPF", cpfWithCheckDigits(QStringLiteral("318476290"))},
-                  {"CNPJ", cnpjWithCheckDigits(QStringLiteral("457231740001"))},
+                  {"CNPJ", QString::fromLatin1(empresa::cnpjModelo)},
                   {"INSCR_EST", text("244521987110")},
                   {"FONE1", text("1932345678")},
                   {"FONE2", text("1932345679")},

@@ -130,6 +130,7 @@ void TFPrincipal::criaBarra() {
     connect(ImCalc, &QToolButton::clicked, this, &TFPrincipal::ImCalcClick);
     connect(ImNotas, &QToolButton::clicked, this, &TFPrincipal::ImNotasClick);
     connect(ImCalend, &QToolButton::clicked, this, &TFPrincipal::ImCalendClick);
+    connect(BMovBanc, &QToolButton::clicked, this, &TFPrincipal::MovimentaoBancria1Click);
     connect(ImLogOff, &QToolButton::clicked, this, &TFPrincipal::ImLogOffClick);
     connect(ImSobre, &QToolButton::clicked, this, &TFPrincipal::ImSobreClick);
     connect(ImSaida, &QToolButton::clicked, this, &TFPrincipal::ImSaidaClick);

@@ -72,6 +72,13 @@ public:
     void rocadeUsurio1Click();
     void WebTeste1Click();
     void ManutenodeFeriados1Click();
+    void Parmetros1Click();
+    void MovimentaoBancria1Click();  // also the tool icon BMovBanc
+    // The company record is complete enough to work with (messages say what is missing);
+    // once it passed, not read again on the same working date.
+    bool VerCadEmpresa();
+    // the company record window, modal
+    void CadastroDeEmpresa();
 
     // --- main menu (the entries' object names are these names)
     QAction *Cadastros1, *Bancos1, *Agncias1, *iposdeDocumento1, *LanamentosPadres1, *Histricos1,
@@ -105,6 +112,7 @@ protected:
 private:
     void criaMenu();
     void ligaJanelas();  // menu entries that open the register windows
+    void confereEmpresa();  // the company check; the company window when it fails
     void criaBarra();
     void criaStatus();
     void terminaPrograma(int codigo);

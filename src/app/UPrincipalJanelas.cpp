@@ -5,10 +5,12 @@
 #include "masterdata/UCadFeriados.h"
 #include "masterdata/UCadHistor.h"
 #include "masterdata/UCadLancPadrao.h"
+#include "masterdata/UCadParam.h"
 #include "masterdata/UCadResumo.h"
 #include "masterdata/UCadTipDocum.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/Messages.h"
+#include <QMenu>
 
 namespace {
 // A window is made, shown modally and destroyed; an error of its opening is shown,
@@ -30,6 +32,23 @@ void TFPrincipal::ligaJanelas() {
     connect(Histricos1, &QAction::triggered, this, [this] { abre<TFCadHistor>(this); });
     connect(ResumodasMovimentaes1, &QAction::triggered, this, [this] { abre<TFCadResumo>(this); });
     connect(ManutenodeFeriados1, &QAction::triggered, this, &TFPrincipal::ManutenodeFeriados1Click);
+    connect(Parmetros1, &QAction::triggered, this, &TFPrincipal::Parmetros1Click);
+    // opening these menus checks the company record first
+    for (QAction* menu : {Movimentao1, Relatrios1})
+        connect(menu->menu(), &QMenu::aboutToShow, this, widgets::guarded([this] { confereEmpresa(); }));
+    connect(MovimentaoBancria1, &QAction::triggered, this, &TFPrincipal::MovimentaoBancria1Click);
 }
 
 void TFPrincipal::ManutenodeFeriados1Click() { abre<TFCadFeriados>(this); }
+
+void TFPrincipal::Parmetros1Click() { abre<TFCadParam>(this); }
+
+void TFPrincipal::CadastroDeEmpresa() { abre<TFCadParam>(this); }
+
+void TFPrincipal::confereEmpresa() {
+    if (!VerCadEmpresa()) CadastroDeEmpresa();
+}
+
+// The statement window opens after the check, whatever its answer, once it exists in
+// this program; for now the entry and its icon run the check.
+void TFPrincipal::MovimentaoBancria1Click() { widgets::guard([this] { confereEmpresa(); }); }

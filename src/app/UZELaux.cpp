@@ -12,7 +12,20 @@ QString soDigitos(const QString& s) {
     return d;
 }
 
-// modulus 11 over the digits with the weights given, left to right
+// A CNPJ's characters: digits anywhere and, since the alphanumeric CNPJ, letters
+// (upper-cased) among its first 12 characters; everything else is dropped.
+QString caracteresDoCnpj(const QString& s) {
+    QString d;
+    for (QChar ch : s) {
+        const QChar c = ch.toUpper();
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) d += c;
+        else if (c >= QLatin1Char('A') && c <= QLatin1Char('Z') && d.size() < 12) d += c;
+    }
+    return d;
+}
+
+// modulus 11 with the weights given, left to right; each character counts as its code
+// minus 48 (digits their value, A = 17, B = 18 ...)
 QChar digitoVerificador(const QString& digitos, std::initializer_list<int> pesos) {
     int soma = 0, i = 0;
     for (int p : pesos) soma += (digitos.at(i++).unicode() - '0') * p;
@@ -43,7 +56,7 @@ bool ValidaCPF(const QString& cpf) {
 
 bool ValidaCNPJ(const QString& cnpj) {
     if (cnpj.isEmpty() || cnpj == QStringLiteral("  .   .   /    -  ")) return true;
-    const QString d = soDigitos(cnpj);
+    const QString d = caracteresDoCnpj(cnpj);
     QString b = (d.left(12) + QStringLiteral("000000000000")).left(12);
     b += digitoVerificador(b, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
     b += digitoVerificador(b, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});

@@ -8,7 +8,8 @@
 using acesso::Espacos;
 
 // Check digits of a CPF / CNPJ as typed (mask signs and any other non-digits are
-// ignored). A wrong number shows its error box and returns false. An empty value
-// or the bare mask is not checked: no message, true.
+// ignored; a CNPJ may also hold letters in its first 12 positions, "12.ABC.345/01DE-35").
+// A wrong number shows its error box and returns false. An empty value or the bare
+// mask is not checked: no message, true.
 bool ValidaCPF(const QString& cpf);
 bool ValidaCNPJ(const QString& cnpj);

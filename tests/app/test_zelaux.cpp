@@ -65,6 +65,22 @@ TEST(ZelAux, ValidaCNPJ) {
     });
 }
 
+TEST(ZelAux, ValidaCNPJAlfanumerico) {
+    // letters in the first 12 positions count as their code minus 48 (A = 17); the
+    // check digits stay digits
+    confere(ValidaCNPJ, {
+        {"12.ABC.345/01DE-35", true, nullptr},
+        {"12ABC34501DE35", true, nullptr},
+        {"12.abc.345/01de-35", true, nullptr},   // typed in lower case
+        {"12.ABC.345/01DE-36", false, kCnpj},
+        {"12.ABC.345/01DF-35", false, kCnpj},   // another letter changes the digits
+        {"12.ABC.345/01DE-3A", false, kCnpj},   // a letter where a check digit goes
+        {"12.ABÇ.345/01DE-35", false, kCnpj},   // only A to Z are letters of a CNPJ
+        {"A", false, kCnpj},
+        {"A0000000000032", true, nullptr},       // "A" completed with zeros, as "1" is
+    });
+}
+
 TEST(ZelAux, Espacos) {
     EXPECT_EQ(Espacos(0), QString());
     EXPECT_EQ(Espacos(50), QString(50, ' '));
