@@ -115,8 +115,7 @@ bool exportPdf(const Prepared& p, const QString& file, const Progress& progress,
         pdf.setResolution(1200);
         pdf.setCreator(QStringLiteral("Quelto"));
         pdf.setTitle(title);
-        pdf.setPageLayout(QPageLayout(QPageSize(p.pageSizeMm, QPageSize::Millimeter), QPageLayout::Portrait,
-                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        pdf.setPageLayout(p.pageLayout());
         QPainter painter;
         if (!painter.begin(&pdf)) fail(file, f.errorString());
         const PagePainter pages(p);

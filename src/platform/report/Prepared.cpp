@@ -4,6 +4,14 @@
 
 namespace report {
 
+QPageLayout Prepared::pageLayout() const {
+    const bool landscape = pageSizeMm.width() > pageSizeMm.height();
+    const QSizeF upright = landscape ? pageSizeMm.transposed() : pageSizeMm;
+    return QPageLayout(QPageSize(upright, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
+
 quint32 Prepared::styleIndex(const Style& s) {
     const auto it = std::find(styles.begin(), styles.end(), s);
     if (it != styles.end()) return quint32(it - styles.begin());

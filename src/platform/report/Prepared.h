@@ -2,6 +2,7 @@
 // A prepared report: the pages with every object at its final place, ready for the
 // preview, the printer and the exports. Positions in mm from the paper's top left edge.
 #include "platform/report/Layout.h"
+#include <QPageLayout>
 #include <QSizeF>
 #include <QString>
 #include <vector>
@@ -37,6 +38,8 @@ struct Prepared {
     std::vector<Style> styles;
 
     int pageCount() const { return int(pages.size()); }
+    // the paper as a page layout without margins (landscape when wider than high)
+    QPageLayout pageLayout() const;
     quint32 styleIndex(const Style& s);  // adds s when new
     // The texts of a page's printed lines: objects whose top edges lie on the same
     // height form one line, read left to right; lines from top to bottom.

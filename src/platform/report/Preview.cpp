@@ -82,8 +82,7 @@ Preview::Preview(const Prepared& p, QWidget* parent)
     : QDialog(parent), p_(p), painter_(p), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     setWindowTitle(QStringLiteral("Visualização do relatório"));
     printer_->setFullPage(true);
-    printer_->setPageLayout(QPageLayout(QPageSize(p.pageSizeMm, QPageSize::Millimeter), QPageLayout::Portrait,
-                                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    printer_->setPageLayout(p.pageLayout());
     auto* bar = new QHBoxLayout;
     auto button = [&](const QString& text, auto slot) {
         auto* b = new QPushButton(text, this);

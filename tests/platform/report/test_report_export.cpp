@@ -241,3 +241,20 @@ TEST_F(PreviewTest, PrintsEveryPageOnTheConfiguredPrinter) {
     EXPECT_EQ(text.count(QChar('\f')), 3);
     EXPECT_TRUE(text.contains(QStringLiteral("Total geral")));
 }
+
+TEST(ReportExport, LandscapeLayoutsGiveLandscapePages) {
+    Layout l;
+    l.orientation = QPageLayout::Landscape;  // A4, 10 mm margins: 277 mm across
+    l.detail.height = 4;
+    l.detail.add(field(0, 0, 60, 4, QStringLiteral("NOME")));
+    l.detail.add(field(250, 0, 27, 4, QStringLiteral("VALOR")).right().display(QStringLiteral("%2.2m")));
+    MemoryRows rows({"NOME", "VALOR"}, {{"Maria da Silva", fixture::money(6050)}});
+    const Prepared p = prepare(l, rows, {});
+    EXPECT_EQ(p.pageSizeMm, QSizeF(297, 210));
+    EXPECT_EQ(p.lines(0), (std::vector<QStringList>{{"Maria da Silva", "60,50"}}));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("l.pdf"));
+    ASSERT_TRUE(exportPdf(p, file));
+    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {file}).contains(QStringLiteral("842 x 595 pts")))
+        << run(QStringLiteral("pdfinfo"), {file}).toStdString();
+}
