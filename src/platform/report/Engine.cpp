@@ -233,6 +233,10 @@ Prepared Engine::run() {
             for (int g = nGroups - 1; g >= brk; --g) placeBand(groupFooters_[size_t(g)], g);
             row_ = &cur_;
         }
+        // group headers never end a page alone: they start the next one with their first line
+        double opening = L_.detail.height;
+        for (int g = brk; g < nGroups; ++g) opening += L_.groups[size_t(g)].header.height;
+        if (brk < nGroups && y_ + opening > bottom_ + kEps && y_ > bodyTop_ + kEps) newPage();
         for (int g = brk; g < nGroups; ++g) {
             aggs_[size_t(g)] = Agg{0, std::vector<data::Money>(sumColumns_.size())};
             placeBand(groupHeaders_[size_t(g)], g);

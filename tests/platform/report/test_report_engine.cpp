@@ -117,6 +117,25 @@ TEST(ReportEngine, LongTextStretchesItsBandAndPushesTheNextOne) {
     EXPECT_NEAR(next[0]->y, l->y + need, 1e-3);
 }
 
+TEST(ReportEngine, AGroupHeaderMovesToTheNextPageWithItsFirstLine) {
+    Layout l;
+    l.pageSize = QPageSize(QSizeF(100, 40), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    l.margins = QMarginsF(0, 0, 0, 0);
+    Group g;
+    g.keyColumn = QStringLiteral("G");
+    g.header.height = 10;
+    g.header.add(field(0, 0, 50, 10, QStringLiteral("G")));
+    l.groups.push_back(g);
+    l.detail.height = 10;
+    l.detail.add(field(0, 0, 50, 10, QStringLiteral("N")));
+    // A, a1, a2 fill 30 mm; B's header would fit in the last 10 mm, its line would not
+    MemoryRows rows({"G", "N"}, {{"A", "a1"}, {"A", "a2"}, {"B", "b1"}});
+    const Prepared p = prepare(l, rows, {});
+    ASSERT_EQ(p.pageCount(), 2);
+    EXPECT_EQ(p.lines(0), (std::vector<QStringList>{{"A"}, {"a1"}, {"a2"}}));
+    EXPECT_EQ(p.lines(1), (std::vector<QStringList>{{"B"}, {"b1"}}));
+}
+
 TEST(ReportEngine, NoRowsGiveOnePageWithTheHeadersOnly) {
     MemoryRows none(fixture::rows().columns(), {});
     const Prepared p = prepare(fixture::layout(), none, {});
