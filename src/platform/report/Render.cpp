@@ -16,18 +16,24 @@ PagePainter::PagePainter(const Prepared& p) : p_(p) {
 PagePainter::~PagePainter() = default;
 
 void PagePainter::drawPicture(QPainter& painter, const QString& path, const QRectF& r) const {
-    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-        auto& svg = svgs_[path];
-        if (!svg) svg = std::make_shared<QSvgRenderer>(path);
-        if (!svg->isValid()) return;
-        // keep the picture's proportions, centred in its box
-        QSizeF s = svg->defaultSize();
-        s.scale(r.size(), Qt::KeepAspectRatio);
-        svg->render(&painter, QRectF(r.center() - QPointF(s.width() / 2, s.height() / 2), s));
-        return;
-    }
+    // A picture becomes an image once (vector pictures 512 pixels across) and is drawn
+    // from there: a PDF then carries it once and every page refers to it.
     auto& img = images_[path];
-    if (!img) img = std::make_shared<QImage>(path);
+    if (!img) {
+        img = std::make_shared<QImage>();
+        if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+            QSvgRenderer svg(path);
+            if (svg.isValid()) {
+                const QSize px = svg.defaultSize().scaled(QSize(512, 512), Qt::KeepAspectRatio);
+                *img = QImage(px, QImage::Format_ARGB32_Premultiplied);
+                img->fill(Qt::transparent);
+                QPainter ip(img.get());
+                svg.render(&ip);
+            }
+        } else {
+            img->load(path);
+        }
+    }
     if (img->isNull()) return;
     QSizeF s = img->size();
     s.scale(r.size(), Qt::KeepAspectRatio);

@@ -7,7 +7,6 @@
 #include <vector>
 
 class QPainter;
-class QSvgRenderer;
 class QImage;
 
 namespace report {
@@ -27,7 +26,6 @@ private:
     void drawPicture(QPainter& painter, const QString& path, const QRectF& r) const;
     const Prepared& p_;
     std::vector<QFont> fonts_;  // per style
-    mutable QHash<QString, std::shared_ptr<QSvgRenderer>> svgs_;
     mutable QHash<QString, std::shared_ptr<QImage>> images_;
 };
 
