@@ -1,7 +1,8 @@
 // The statement report of one account to PDF at 10,000 and 100,000 entries: time and
 // peak memory (VmHWM), against a bare QPdfWriter loop that reads the same rows and
 // draws the same texts at the same places (the floor). Each measurement runs in a
-// process of its own so that peak memory belongs to that run alone.
+// process of its own so that peak memory belongs to that run alone; times are the
+// best of three runs.
 //
 //   bench_relatorio                 both sizes, report and floor, with ratios
 //   bench_relatorio N              one size
@@ -155,9 +156,14 @@ int main(int argc, char** argv) {
         c.execute(QStringLiteral("execute procedure P_CALSALDOSTOTAL(341, 10)"));
         c.close();
         qputenv("BENCH_LAST", last.toString(Qt::ISODate).toLatin1());
-        child(a[0], db, QStringLiteral("floor"));  // warms the file cache for both
-        const Measure f = child(a[0], db, QStringLiteral("floor"));
-        const Measure r = child(a[0], db, QStringLiteral("report"));
+        // the best of three runs each, alternating, so that a busy machine hurts both alike
+        Measure f, r;
+        for (int i = 0; i < 3; ++i) {
+            const Measure fi = child(a[0], db, QStringLiteral("floor"));
+            const Measure ri = child(a[0], db, QStringLiteral("report"));
+            if (i == 0 || fi.seconds < f.seconds) f = fi;
+            if (i == 0 || ri.seconds < r.seconds) r = ri;
+        }
         for (const auto& [name, m] : {std::pair{"floor", f}, {"report", r}})
             std::printf("%9d  %-7s %9.2f %10.1f %7d %10ld\n", n, name, m.seconds, m.kb / 1024.0, m.pages, m.bytes / 1024);
         std::printf("%9d  ratio   %9.2f x time   %6.2f x memory\n", n, r.seconds / f.seconds, double(r.kb) / f.kb);

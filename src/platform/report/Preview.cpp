@@ -136,7 +136,7 @@ Preview::~Preview() = default;
 
 void Preview::setPage(int page) {
     page = std::clamp(page, 0, std::max(0, p_.pageCount() - 1));
-    if (page == page_ && pageView_->pixmap().isNull() == false) return;
+    if (page == page_) return;
     page_ = page;
     refresh();
 }
