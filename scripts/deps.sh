@@ -10,7 +10,8 @@ PKGS=(
   libgtest-dev libgmock-dev
   libcurl4-openssl-dev
   python3-aiosmtpd openssl
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation
+  poppler-utils
 )
 if [ "${1:-}" = "--gui-check" ]; then
   PKGS+=(xvfb xauth openbox xdotool imagemagick poppler-utils)

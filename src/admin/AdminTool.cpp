@@ -1,4 +1,5 @@
 #include "admin/AdminTool.h"
+#include "admin/AdminExtrato.h"
 #include "admin/DbCreator.h"
 #include "admin/DemoData.h"
 #include "platform/data/Format.h"
@@ -12,9 +13,13 @@ QString adminPassword() { return QStringLiteral("bluefinch"); }
 QString usage() {
     return QStringLiteral(
         "Uso: quelto-admin create CAMINHO [--demo] [--server SERVIDOR]\n"
+        "     quelto-admin extrato CAMINHO --conta N --de DD/MM/AAAA --ate DD/MM/AAAA [--pdf ARQUIVO] [--csv ARQUIVO]\n"
+        "                  [--server SERVIDOR]\n"
         "  create CAMINHO       cria um banco novo em CAMINHO (um arquivo existente não é alterado)\n"
         "  --demo               preenche o banco com a empresa de demonstração\n"
-        "  --server SERVIDOR    cria o banco no servidor Firebird indicado (CAMINHO é do servidor)\n"
+        "  --server SERVIDOR    o banco está no servidor Firebird indicado (CAMINHO é do servidor)\n"
+        "  extrato CAMINHO      grava o extrato da conta de código reduzido N no período, em PDF e/ou CSV\n"
+        "                       (o mesmo que os botões PDF e EXCEL do relatório do extrato)\n"
         "  --help               mostra esta ajuda\n");
 }
 
@@ -95,6 +100,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err, const QDate
         out.flush();
         return 0;
     }
+    if (!args.isEmpty() && args.first() == QLatin1String("extrato")) return runExtrato(args.mid(1), out, err, today);
     Options o;
     const QString wrong = parse(args, o);
     if (!wrong.isEmpty()) {

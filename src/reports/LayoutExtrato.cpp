@@ -1,0 +1,95 @@
+#include "reports/LayoutExtrato.h"
+#include "reports/Cabecalho.h"
+
+using namespace report;
+
+namespace reports {
+
+namespace {
+
+struct Coluna {
+    const char* heading;
+    const char* column;
+    double x, w;
+    bool money;
+    QColor colour;
+    const char* format;
+};
+
+const Coluna kColunas[] = {
+    {"Data", "DATA", 0, 16, false, Qt::black, "dd/mm/yyyy"},
+    {"Docum.", "DOCUMENTO", 16.6, 14, false, Qt::black, "00000000"},
+    {"Tipo", "TDOC", 31.1, 8, false, Qt::black, "0000"},
+    {"Tipo.Documento", "DESCRICAO", 39.7, 28, false, Qt::black, ""},
+    {"Histórico", "HISTORICO", 68.4, 45, false, Qt::black, ""},
+    {"B", "BAIXADO", 113.8, 4, false, Qt::black, ""},
+    {"Dt.Baixa", "DTBAIXA", 118.2, 16, false, Qt::black, "dd/mm/yyyy"},
+    {"Crédito", "CREDITO", 134.6, 18, true, kNavy, "%2.2m"},
+    {"Débito", "DEBITO", 152.5, 18, true, kMaroon, "%2.2m"},
+    {"Saldo", "SALPREV", 171.1, 18, true, Qt::black, "%2.2m"},
+};
+
+} // namespace
+
+Layout layoutExtrato() {
+    Layout l = commonLayout(QStringLiteral("EXTRATO"));
+    l.detail.height = 4;
+    for (const Coluna& c : kColunas) {
+        Object h = heading(c.x, c.w, QString::fromUtf8(c.heading)).color(c.colour);
+        Object d = field(c.x, 0, c.w, 4, QString::fromLatin1(c.column))
+                       .font(times(8))
+                       .color(c.colour)
+                       .display(QString::fromLatin1(c.format));
+        if (c.money) {
+            h.right();
+            d.right();
+        }
+        l.pageHeader.add(h);
+        l.detail.add(d);
+    }
+
+    Group g;
+    g.keyColumn = QStringLiteral("BANCAGEN");
+    g.header.height = 6;
+    g.header.add(gradient(0, 0, kPrintableWidth, 6, kLightGrey, kSilver));
+    g.header.add(field(1, 0.5, 26, 5, QStringLiteral("BANCONOME")).font(arial(10)));
+    g.header.add(field(28.4, 0.5, 32, 5, QStringLiteral("AGENCIANOME")).font(arial(10)));
+    g.header.add(field(63.4, 0.5, 9, 5, QStringLiteral("BANCO")).font(arial(10)).display(QStringLiteral("0000")));
+    g.header.add(field(72.4, 0.5, 9, 5, QStringLiteral("AGENCIA")).font(arial(10)).display(QStringLiteral("0000")));
+
+    g.footer.height = 5;
+    g.footer.add(gradient(0, 0, kPrintableWidth, 5, kLightGrey, kSilver));
+    g.footer.add(count(16.6, 0.5, 14, 4).font(times(8, true)).display(QStringLiteral("0")));
+    g.footer.add(sum(134.6, 0.5, 18, 4, QStringLiteral("CREDITO")).font(times(8, true)).color(kNavy).right()
+                     .display(QStringLiteral("%2.2m")));
+    g.footer.add(sum(152.5, 0.5, 18, 4, QStringLiteral("DEBITO")).font(times(8, true)).color(kMaroon).right()
+                     .display(QStringLiteral("%2.2m")));
+    l.groups.push_back(std::move(g));
+    return l;
+}
+
+std::optional<BancoAgencia> resolveConta(data::Connection& c, int codReduz) {
+    data::Query q(c, QStringLiteral("SELECT * FROM Agencias Where COD_CTREDUZ=:COD"));
+    q.setParam(QStringLiteral("COD"), codReduz);
+    q.open();
+    if (q.eof()) return std::nullopt;
+    return BancoAgencia{q.asInt(QStringLiteral("COD_BANCO")), q.asInt(QStringLiteral("COD_AGENCIA"))};
+}
+
+DadosExtrato::DadosExtrato(data::Connection& c, const BancoAgencia& conta, const QDate& dti, const QDate& dtf)
+    : q_(c, QStringLiteral("select * from P_RELEXTR01(:Ban,:Age,:Dti,:DtF,:Tp)")), rows_(q_) {
+    q_.setParam(QStringLiteral("Ban"), qint32(conta.banco));
+    q_.setParam(QStringLiteral("Age"), qint32(conta.agencia));
+    q_.setParam(QStringLiteral("Dti"), dti);
+    q_.setParam(QStringLiteral("DtF"), dtf);
+    q_.setParam(QStringLiteral("Tp"), QStringLiteral("T"));
+    q_.open();
+}
+
+Prepared prepararExtrato(data::Connection& c, const BancoAgencia& conta, const QDate& dti, const QDate& dtf,
+                         const PrepareOptions& options) {
+    DadosExtrato dados(c, conta, dti, dtf);
+    return prepare(layoutExtrato(), dados.rows(), options);
+}
+
+} // namespace reports
