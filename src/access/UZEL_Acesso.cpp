@@ -114,19 +114,24 @@ void TFZEL_Acesso::criaUsuariosIniciais() {
 void TFZEL_Acesso::BConfClick() {
     usuario_ = 0;
     const QString usuario = GUsu->text(), senha = GSen->text();
-    data::Query q(conn_, QStringLiteral("select * from ZEL_USUARIO  where N_USUARIO=:Usuario   and SENHA=:SENHA"));
-    q.setParam(QStringLiteral("Usuario"), usuario);
-    q.setParam(QStringLiteral("SENHA"), senha);
-    // The database's equality ignores trailing blanks ('tv' = 'tv '); login and
-    // password must be exactly what was typed, so the row found is confirmed here.
     int codigo = 0;
-    for (q.open(); !q.eof(); q.next()) {
-        if (q.asString(QStringLiteral("N_USUARIO")) == usuario && q.asString(QStringLiteral("SENHA")) == senha) {
-            codigo = q.asInt(QStringLiteral("COD_USUARIO"));
-            break;
+    // A login or password longer than its column belongs to nobody: a wrong answer
+    // like any other (the database would refuse the parameter instead).
+    if (cabe(usuario, senha)) {
+        data::Query q(conn_,
+                      QStringLiteral("select * from ZEL_USUARIO  where N_USUARIO=:Usuario   and SENHA=:SENHA"));
+        q.setParam(QStringLiteral("Usuario"), usuario);
+        q.setParam(QStringLiteral("SENHA"), senha);
+        // The database's equality ignores trailing blanks ('tv' = 'tv '); login and
+        // password must be exactly what was typed, so the row found is confirmed here.
+        for (q.open(); !q.eof(); q.next()) {
+            if (q.asString(QStringLiteral("N_USUARIO")) == usuario && q.asString(QStringLiteral("SENHA")) == senha) {
+                codigo = q.asInt(QStringLiteral("COD_USUARIO"));
+                break;
+            }
         }
+        q.close();
     }
-    q.close();
     if (codigo == 0) {
         widgets::showMessage(QStringLiteral("Atenção: Usuário ou senha inválido !!!"));
         ++tentativas_;
@@ -141,6 +146,17 @@ void TFZEL_Acesso::BConfClick() {
     usuario_ = codigo;
     saida_ = false;
     accept();
+}
+
+bool TFZEL_Acesso::cabe(const QString& usuario, const QString& senha) {
+    if (tamanhoLogin_ == 0) {
+        data::Dataset colunas(&conn_);
+        colunas.setSql(QStringLiteral("select N_USUARIO, SENHA from ZEL_USUARIO where 1=0"));
+        colunas.open();
+        tamanhoLogin_ = colunas[QStringLiteral("N_USUARIO")].size();
+        tamanhoSenha_ = colunas[QStringLiteral("SENHA")].size();
+    }
+    return usuario.size() <= tamanhoLogin_ && senha.size() <= tamanhoSenha_;
 }
 
 void TFZEL_Acesso::BSaiClick() {

@@ -39,6 +39,9 @@ protected:
 
 private:
     void criaUsuariosIniciais();
+    // whether login and password fit their columns
+    bool cabe(const QString& usuario, const QString& senha);
+    int tamanhoLogin_ = 0, tamanhoSenha_ = 0;
     data::Connection& conn_;
     int usuario_ = 0;
     int tentativas_ = 0;
