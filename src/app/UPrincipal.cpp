@@ -12,6 +12,7 @@
 #include "platform/data/Query.h"
 #include "platform/os/Programs.h"
 #include "platform/os/Workstation.h"
+#include "platform/widgets/Guard.h"
 #include "platform/widgets/Messages.h"
 #include <QCloseEvent>
 #include <QComboBox>
@@ -322,8 +323,16 @@ void TFPrincipal::ControlaAcesso() {
     acesso::LiberaMenu(menuBar(), FDConnection, Perfil, CodigoDoUsuario, Master);
 }
 
+// The user leaving signs out (audit row) before the sign-in window opens; the user
+// arriving signs in. Leaving the sign-in window without a user ends the program with
+// the sign-out already written.
 void TFPrincipal::ImLogOffClick() {
-    if (!acessoControlado()) return;
+    if (!widgets::guard([this] { RegSaida(); })) return;
+    if (!acessoControlado()) {
+        SaidaAcesso = true;  // nobody is signed in any more: no second sign-out row
+        return;
+    }
+    widgets::guard([this] { RegEntrada(); });
     mostraUsuario();
 }
 

@@ -79,6 +79,7 @@ public:
     bool VerCadEmpresa();
     // the company record window, modal
     void CadastroDeEmpresa();
+    void ControledeUsurios1Click();   // privileged users only
 
     // --- main menu (the entries' object names are these names)
     QAction *Cadastros1, *Bancos1, *Agncias1, *iposdeDocumento1, *LanamentosPadres1, *Histricos1,

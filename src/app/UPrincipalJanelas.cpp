@@ -1,4 +1,6 @@
 // The menu entries of TFPrincipal that open the register windows.
+#include "access/UZEL_Principal.h"
+#include "app/Figuras.h"
 #include "app/UPrincipal.h"
 #include "masterdata/UCadAgencias.h"
 #include "masterdata/UCadBancos.h"
@@ -10,6 +12,7 @@
 #include "masterdata/UCadTipDocum.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/Messages.h"
+#include <QLabel>
 #include <QMenu>
 
 namespace {
@@ -37,6 +40,7 @@ void TFPrincipal::ligaJanelas() {
     for (QAction* menu : {Movimentao1, Relatrios1})
         connect(menu->menu(), &QMenu::aboutToShow, this, widgets::guarded([this] { confereEmpresa(); }));
     connect(MovimentaoBancria1, &QAction::triggered, this, &TFPrincipal::MovimentaoBancria1Click);
+    connect(ControledeUsurios1, &QAction::triggered, this, &TFPrincipal::ControledeUsurios1Click);
 }
 
 void TFPrincipal::ManutenodeFeriados1Click() { abre<TFCadFeriados>(this); }
@@ -52,3 +56,12 @@ void TFPrincipal::confereEmpresa() {
 // The statement window opens after the check, whatever its answer, once it exists in
 // this program; for now the entry and its icon run the check.
 void TFPrincipal::MovimentaoBancria1Click() { widgets::guard([this] { confereEmpresa(); }); }
+
+void TFPrincipal::ControledeUsurios1Click() {
+    if (!Master) return;
+    widgets::guard([this] {
+        acesso::TFZEL_Principal FZEL_Principal(FDConnection, this);
+        FZEL_Principal.Image1->setPixmap(app::figura(QStringLiteral(":/icons/usuarios.svg"), QSize(200, 200)));
+        widgets::showModal(FZEL_Principal);
+    });
+}

@@ -97,6 +97,34 @@ TEST_F(Acesso, CredentialsMustMatchExactly) {
     EXPECT_EQ(entra(QStringLiteral("tv"), QStringLiteral("tv")), 2);
 }
 
+// Longer than its column (login 100, password 20 characters): a wrong answer that
+// counts, not a database error; the fourth one closes the window.
+TEST_F(Acesso, TooLongLoginOrPasswordIsAFailedAttempt) {
+    primeiraVez();
+    TFZEL_Acesso f(c);
+    QSignalSpy fechou(&f, &QDialog::finished);
+    f.FormShow();
+    const std::pair<QString, QString> tentativas[] = {
+        {QString(101, 'u'), QStringLiteral("tv")},
+        {QStringLiteral("tv"), QStringLiteral("tv") + QString(19, ' ')},
+        {QStringLiteral("tv") + QString(99, ' '), QStringLiteral("tv")},
+        {QString(5000, 'x'), QString(5000, 'y')},
+    };
+    for (const auto& [u, s] : tentativas) {
+        f.GUsu->setText(u);
+        f.GSen->setText(s);
+        f.BConfClick();
+    }
+    EXPECT_EQ(rec.texts(), QStringList(4, kInvalido));
+    EXPECT_EQ(f.tentativas(), 4);
+    EXPECT_EQ(fechou.count(), 1);
+    EXPECT_TRUE(f.saidaAcesso());
+    // at the limits it is an ordinary comparison
+    c.execute(QStringLiteral("update ZEL_USUARIO set N_USUARIO = :u, SENHA = :s where COD_USUARIO = 2"),
+              {{"u", QString(100, QChar(0x00e7))}, {"s", QString(20, QChar(0x00e9))}});
+    EXPECT_EQ(entra(QString(100, QChar(0x00e7)), QString(20, QChar(0x00e9))), 2);
+}
+
 TEST_F(Acesso, ThreeFailuresKeepTheWindowTheFourthClosesItWithoutAUser) {
     primeiraVez();
     TFZEL_Acesso f(c);

@@ -1,6 +1,7 @@
 // The main window: its menu and bars, the show sequence (sign-in, audit row, company,
 // title, status bar, style), the user change, the sign-out row and the windows it opens.
 #include "access/UZEL_Acesso.h"
+#include "access/UZEL_Principal.h"
 #include "access/UZEL_TrocaSenha.h"
 #include "app/Estilos.h"
 #include "app/UCalendario.h"
@@ -290,7 +291,9 @@ TEST_F(PrincipalTest, CompanyNameAndTradeNameComeFromTheParameters) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Velorin"));
 }
 
-TEST_F(PrincipalTest, UserChangeWritesNoRowsAndTheSignOutCarriesTheLastUser) {
+// The log tells who was signed in when: the user leaving signs out, the user
+// arriving signs in, and the program's end signs out the last one.
+TEST_F(PrincipalTest, UserChangeWritesTheSignOutAndTheSignInAndTheEndSignsOutTheLastUser) {
     usuario(8, QStringLiteral("João D'Ávila"), QStringLiteral("joao"), QStringLiteral("j'8"), 1, QStringLiteral("N"));
     entraComo(QStringLiteral("ana"), QStringLiteral("s7"));
     entradas.push_back({QStringLiteral("joao"), QStringLiteral("j'8")});
@@ -301,24 +304,28 @@ TEST_F(PrincipalTest, UserChangeWritesNoRowsAndTheSignOutCarriesTheLastUser) {
     EXPECT_FALSE(w->Master);
     EXPECT_EQ(painel(2), QStringLiteral("USUARIO: 008 João D'Ávila"));
     EXPECT_EQ(painel(3), QStringLiteral("EMPRESA NÃO CADASTRADA"));
-    EXPECT_EQ(logs().size(), 1u);
 
     w->FormClose();
     const auto l = logs();
-    ASSERT_EQ(l.size(), 2u);
-    EXPECT_EQ(l[0].situacao, QStringLiteral("E"));
-    EXPECT_EQ(l[0].usuario, 7);
-    EXPECT_EQ(l[1].situacao, QStringLiteral("S"));
-    EXPECT_EQ(l[1].usuario, 8);
-    EXPECT_EQ(l[1].nome, QStringLiteral("João D'Ávila"));
-    EXPECT_EQ(l[1].gravado, QStringLiteral("N"));
-    EXPECT_EQ(l[1].data, QDate::currentDate());
-    EXPECT_EQ(l[1].hora.size(), 5);
-    EXPECT_GT(l[1].sequencia, l[0].sequencia);
-    // the workstation values of the sign-in are reused
-    EXPECT_EQ(l[1].ip, l[0].ip);
-    EXPECT_EQ(l[1].host, l[0].host);
-    EXPECT_EQ(l[1].user, l[0].user);
+    ASSERT_EQ(l.size(), 4u);
+    const std::pair<const char*, int> esperados[] = {{"E", 7}, {"S", 7}, {"E", 8}, {"S", 8}};
+    for (size_t i = 0; i < l.size(); ++i) {
+        EXPECT_EQ(l[i].situacao, QLatin1String(esperados[i].first)) << i;
+        EXPECT_EQ(l[i].usuario, esperados[i].second) << i;
+        EXPECT_EQ(l[i].gravado, QStringLiteral("N"));
+        EXPECT_EQ(l[i].data, QDate::currentDate());
+        EXPECT_EQ(l[i].hora.size(), 5);
+        if (i > 0) {
+            EXPECT_GT(l[i].sequencia, l[i - 1].sequencia);
+        }
+        // the same workstation throughout
+        EXPECT_EQ(l[i].ip, l[0].ip);
+        EXPECT_EQ(l[i].host, l[0].host);
+        EXPECT_EQ(l[i].user, l[0].user);
+    }
+    EXPECT_EQ(l[1].nome, QStringLiteral("Ana"));
+    EXPECT_EQ(l[2].nome, QStringLiteral("João D'Ávila"));
+    EXPECT_EQ(l[3].nome, QStringLiteral("João D'Ávila"));
 }
 
 TEST_F(PrincipalTest, EndingTheProgramStopsTheSequenceWithoutAuditRows) {
@@ -358,16 +365,50 @@ TEST_F(PrincipalTest, ADatabaseErrorDuringTheSignInEndsTheProgram) {
     EXPECT_TRUE(logs().empty());
 }
 
-TEST_F(PrincipalTest, UserChangeAbandonedEndsTheProgramWithoutASignOutRow) {
+// Left by Saída, or the accepted user gone before it is read: the program ends with
+// the sign-out of the user who left, written once.
+TEST_F(PrincipalTest, UserChangeAbandonedEndsTheProgramAfterOneSignOutRow) {
+    const Entrada casos[] = {{QString(), QString(), true, 0}, {QStringLiteral("bia"), QStringLiteral("b"), false, 9}};
+    for (const Entrada& e : casos) {
+        c.execute(QStringLiteral("delete from ZEL_LOG"));
+        c.execute(QStringLiteral("delete from ZEL_USUARIO where COD_USUARIO = 9"));
+        usuario(9, QStringLiteral("Bia"), QStringLiteral("bia"), QStringLiteral("b"), 1, QStringLiteral("N"));
+        fins.clear();
+        w = std::make_unique<TFPrincipal>(c);
+        w->endProgram = [this](int codigo) { fins.push_back(codigo); };
+        entraComo(QStringLiteral("ana"), QStringLiteral("s7"));
+        entradas.push_back(e);
+        w->ImLogOffClick();
+        ASSERT_EQ(fins.size(), 1u);
+        EXPECT_TRUE(w->SaidaAcesso);
+        EXPECT_EQ(painel(2), QStringLiteral("USUARIO: 007 Ana"));
+        w->FormClose();
+        const auto l = logs();
+        ASSERT_EQ(l.size(), 2u);
+        EXPECT_EQ(l[0].situacao, QStringLiteral("E"));
+        EXPECT_EQ(l[1].situacao, QStringLiteral("S"));
+        EXPECT_EQ(l[1].usuario, 7);
+    }
+}
+
+// "Controle de Usuários" opens the access control for privileged users only.
+TEST_F(PrincipalTest, UserControlOpensOnlyForPrivilegedUsers) {
+    usuario(8, QStringLiteral("Caixa"), QStringLiteral("caixa"), QStringLiteral("c"), 1, QStringLiteral("N"));
     entraComo(QStringLiteral("ana"), QStringLiteral("s7"));
-    entradas.push_back({QString(), QString(), true});
-    w->ImLogOffClick();
-    ASSERT_EQ(fins.size(), 1u);
-    EXPECT_TRUE(w->SaidaAcesso);
-    EXPECT_EQ(painel(2), QStringLiteral("USUARIO: 007 Ana"));
-    w->FormClose();
-    ASSERT_EQ(logs().size(), 1u);
-    EXPECT_EQ(logs()[0].situacao, QStringLiteral("E"));
+    bool comFigura = false;
+    widgets::setModalHandler([&](QDialog& d) {
+        abertas << QString::fromUtf8(d.metaObject()->className());
+        if (auto* p = dynamic_cast<acesso::TFZEL_Principal*>(&d)) comFigura = !p->Image1->pixmap().isNull();
+        return int(QDialog::Rejected);
+    });
+    w->ControledeUsurios1->trigger();
+    EXPECT_EQ(abertas, QStringList{"acesso::TFZEL_Principal"});
+    EXPECT_TRUE(comFigura);
+    abertas.clear();
+    w->Master = false;  // as after signing in as caixa
+    w->ControledeUsurios1->trigger();
+    EXPECT_TRUE(abertas.isEmpty());
+    EXPECT_TRUE(rec.entries.empty()) << rec.texts().join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_F(PrincipalTest, NoConnectionEndsTheProgramAtTheFirstShowing) {
