@@ -129,8 +129,8 @@ JanelaAcessos::JanelaAcessos(data::Connection& c, QWidget* parent, const QString
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setReadOnly(true);
     DBGrid1->setRowSelect(true);
-    DBGrid1->setDataset(Lista, {{QStringLiteral("Descricao"), QStringLiteral("Descricao"), 50},
-                                {QStringLiteral("Acesso"), QStringLiteral("Acesso"), 15}});
+    DBGrid1->setDataset(Lista, {{QStringLiteral("Descricao"), QStringLiteral("Descrição"), 56},
+                                {QStringLiteral("Acesso"), QStringLiteral("Acesso"), 20}});
     DBGrid1->cellColors = [this](int row, const data::Field& f, bool selected) {
         return DBGrid1DrawColumnCell(row, f, selected);
     };

@@ -48,7 +48,7 @@ TFZEL_CadUsuario::TFZEL_CadUsuario(data::Connection& c, QWidget* parent)
                             {QStringLiteral("N_USUARIO"), QStringLiteral("Login"), 15},
                             {QStringLiteral("SENHA"), QStringLiteral("Senha"), 12},
                             {QStringLiteral("Perfil"), QStringLiteral("Perfil"), 30},
-                            {QStringLiteral("Previl"), QStringLiteral("Previlegiado"), 10}});
+                            {QStringLiteral("Previl"), QStringLiteral("Previlegiado"), 13}});
 
     connect(Panel1, &widgets::SearchBar::search, this, widgets::guarded([this] { BBuscaClick(); }));
     connect(GOrd, &GrupoOrdem::clicked, this, widgets::guarded([this] { BBuscaClick(); }));

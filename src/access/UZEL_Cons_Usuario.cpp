@@ -9,7 +9,7 @@ TFZEL_Cons_Usuario::TFZEL_Cons_Usuario(data::Connection& c, QWidget* parent)
     colunas({{QStringLiteral("COD_USUARIO"), QStringLiteral("Código"), 8},
              {QStringLiteral("NOME"), QStringLiteral("NOME"), 30},
              {QStringLiteral("N_USUARIO"), QStringLiteral("Login"), 15},
-             {QStringLiteral("DESCRICAO"), QStringLiteral("DESCRICAO"), 20}});
+             {QStringLiteral("DESCRICAO"), QStringLiteral("Perfil"), 24}});
 }
 
 // Name and login are searched together ("NAME/LOGIN"): users whose profile does not
