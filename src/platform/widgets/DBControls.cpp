@@ -129,6 +129,11 @@ void DBEdit::focusInEvent(QFocusEvent* e) {
         QTimer::singleShot(0, this, [this] { setCursorPosition(0); });
 }
 
+void DBEdit::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    flush();
+}
+
 bool DBEdit::flush() {
     if (!isModified() || link_.showing()) return true;
     setModified(false);

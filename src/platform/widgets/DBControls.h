@@ -63,6 +63,8 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
+    // a masked text left incomplete gets no editingFinished: leaving the field writes it
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     FieldLink link_;

@@ -18,6 +18,7 @@ namespace {
 class GridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    std::function<void(QWidget*)> track;
 
     static data::Field* fieldOf(const QModelIndex& i) {
         auto* m = qobject_cast<const DatasetModel*>(i.model());
@@ -30,6 +31,7 @@ public:
             auto* c = new QComboBox(parent);
             c->addItems(f->pickList());
             c->setMaxVisibleItems(20);
+            track(c);
             return c;
         }
         if (f && f->dataType() == data::DataType::Date) {
@@ -37,9 +39,11 @@ public:
             d->setCalendarPopup(true);
             d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
             d->calendarWidget()->setFirstDayOfWeek(Qt::Sunday);
+            track(d);
             return d;
         }
         QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+        track(w);
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
             if (f && f->size() > 0 && f->dataType() == data::DataType::String) e->setMaxLength(f->size());
             if (auto* m = qobject_cast<const DatasetModel*>(index.model()))
@@ -85,7 +89,9 @@ public:
 QString DBGrid::deleteQuestion() { return QStringLiteral("Exclui o registro?"); }
 
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
-    setItemDelegate(new GridDelegate(this));
+    auto* delegate = new GridDelegate(this);
+    delegate->track = [this](QWidget* editor) { editor_ = editor; };
+    setItemDelegate(delegate);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
@@ -119,6 +125,7 @@ void DBGrid::setDataset(data::Dataset* ds, const QList<GridColumn>& columns) {
     setModel(model_);
     model_->applyDisplayWidths(this);
     connect(ds, &data::Dataset::currentRowChanged, this, &DBGrid::scheduleSync);
+    connect(ds, &data::Dataset::updateRecord, this, &DBGrid::commitOpenEditor);
     connect(ds, &data::Dataset::reset, this, &DBGrid::scheduleSync);
     syncToDataset();
 }
@@ -179,6 +186,15 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
         return;
     }
     if (!guard([&] { ds_->setRecNo(current.row()); })) scheduleSync();  // back to the row that stays
+}
+
+void DBGrid::commitOpenEditor(bool* refused) {
+    if (!editor_ || state() != QAbstractItemView::EditingState) return;
+    QWidget* e = editor_;
+    editor_ = nullptr;
+    commitData(e);
+    if (model_ && !model_->lastEditAccepted()) *refused = true;
+    QTableView::closeEditor(e, QAbstractItemDelegate::NoHint);
 }
 
 void DBGrid::nextCell() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/widgets/DatasetModel.h"
 #include <QColor>
+#include <QPointer>
 #include <QTableView>
 #include <functional>
 
@@ -61,6 +62,10 @@ private:
     void syncToDataset();
     void nextCell();
     bool editable() const;
+    // a cell editor still open when the dataset posts gives its text first
+    void commitOpenEditor(bool* refused);
+    friend class GridEditorTracker;
+    QPointer<QWidget> editor_;
     data::Dataset* ds_ = nullptr;
     DatasetModel* model_ = nullptr;
     bool readOnly_ = false;

@@ -5,6 +5,9 @@
 #include "platform/widgets/Messages.h"
 #include "platform/widgets/Posicao.h"
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -72,12 +75,25 @@ void JanelaCadastro::done(int r) {
     QDialog::done(r);
 }
 
+// Wide enough for every column of the grid, as far as the screen allows.
+void JanelaCadastro::ajustaLargura() {
+    int colunas = DBGrid1->verticalHeader()->width() + 2 * DBGrid1->frameWidth() +
+                  DBGrid1->verticalScrollBar()->sizeHint().width() + 4;
+    for (int c = 0; c < DBGrid1->horizontalHeader()->count(); ++c) colunas += DBGrid1->columnWidth(c);
+    const int margens = width() - DBGrid1->width();
+    int maximo = 1200;
+    if (QScreen* s = screen()) maximo = s->availableGeometry().width() * 95 / 100;
+    const int alvo = std::min(maximo, colunas + std::max(margens, 8));
+    if (alvo > width()) resize(alvo, height());
+}
+
 void JanelaCadastro::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (shown_ || e->spontaneous()) return;
     shown_ = true;
-    centraSobre(*this, parentWidget());
     guard([this] { FormShow(); });
+    ajustaLargura();
+    centraSobre(*this, parentWidget());
     DBGrid1->setFocus();
 }
 

@@ -38,6 +38,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void ajustaLargura();
     QVBoxLayout* layout_;
     QHBoxLayout* barra_ = nullptr;
     bool shown_ = false;

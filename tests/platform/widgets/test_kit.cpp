@@ -367,3 +367,27 @@ TEST_F(Kit, TypingIntoARegisterWindowWritesTheText) {
     EXPECT_EQ(ds["NOME"].asString(), QStringLiteral("novo nome"));
     EXPECT_EQ(w.DBGrid1->currentIndex(), m->index(0, 2));
 }
+
+// "Salvar" with a cell still being typed in: the typed text is what is saved; after the
+// post's refresh the cursor stays on the row saved.
+TEST_F(Kit, SavingWithAnOpenCellEditorKeepsTheTextAndTheRow) {
+    widgets::JanelaCadastro w(nullptr, QStringLiteral("Teste"));
+    w.setDataset(&ds, colunas());
+    ds.afterPost = [](Dataset& d) { d.refresh(); };
+    w.show();
+    settle();
+    auto* m = w.DBGrid1->gridModel();
+    ds.append();
+    ds["COD"].setValue(9);
+    settle();
+    w.DBGrid1->setCurrentIndex(m->index(ds.recNo(), 1));
+    w.DBGrid1->edit(w.DBGrid1->currentIndex());
+    auto* e = w.DBGrid1->findChild<QLineEdit*>();
+    ASSERT_NE(e, nullptr);
+    QTest::keyClicks(e, QStringLiteral("aaa"));
+    w.DBNavigator1->click(widgets::DBNavigator::Post);
+    settle();
+    EXPECT_EQ(nome(9), QStringLiteral("aaa"));
+    EXPECT_EQ(ds["COD"].asInt(), 9);
+    EXPECT_EQ(w.DBGrid1->currentIndex().row(), ds.recNo());
+}
