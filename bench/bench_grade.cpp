@@ -2,6 +2,7 @@
 // an edit, and walking the rows with the grid attached, each against the bare
 // forward-only read of the same rows. Each measurement runs in a child process.
 #include "common.h"
+#include "masterdata/UCadAgencias.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DBGrid.h"
@@ -35,10 +36,29 @@ int child(const QString& mode, const QString& path) {
     c.params.database = path;
     c.open();
     c.scalar(QStringLiteral("select count(*) from EXTRATO where COD_CTREDUZ = 1"));
+    {   // the program's main window has long been shown: fonts and style are loaded
+        widgets::DBGrid aquece;
+        aquece.show();
+        settle(aquece);
+    }
     bench::Timer t;
     double s = 0;
     qint64 n = 0;
-    if (mode == QLatin1String("bare")) {
+    if (mode == QLatin1String("bare-agencias")) {
+        data::Query q(c, QStringLiteral("select * from Agencias Where Cod_Banco>0 Order By Cod_Banco,NOME_BANAGE"));
+        for (q.open(); !q.eof(); q.next()) ++n;
+        s = t.seconds();
+    } else if (mode == QLatin1String("agencias")) {
+        TFCadAgencias janela(c);
+        const double criada = t.seconds();
+        janela.resize(1000, 600);
+        janela.show();  // FormShow: the search, the numbering walk, the first paint
+        const double mostrada = t.seconds();
+        settle(janela);
+        std::fprintf(stderr, "criada %.1f ms, mostrada %.1f ms\n", criada * 1e3, mostrada * 1e3);
+        s = t.seconds();
+        n = janela.FDQuery->recordCount();
+    } else if (mode == QLatin1String("bare")) {
         data::Query q(c, kSql);
         q.setParam(QStringLiteral("C"), 1);
         for (q.open(); !q.eof(); q.next()) ++n;
@@ -111,13 +131,19 @@ int main(int argc, char** argv) {
         path = bench::newDatabase(c, QStringLiteral("grade"));
         bench::fillAccount(c, rows, 20);
         c.execute(QStringLiteral("execute procedure P_CALSALDOSTOTAL(341, 10)"));
+        // a company with many accounts for the accounts window
+        c.executeImmediate(QStringLiteral(
+            "execute block as declare i integer = 0; begin while (i < 2000) do begin "
+            "insert into AGENCIAS (COD_BANCO, COD_AGENCIA, COD_CTREDUZ, NOME, NOME_BANCO, NOME_BANAGE, SALDO_INICIAL, CC_ATIVA) "
+            "values (341, 100 + :i, 2 + :i, 'CONTA ' || :i, 'ITAU', 'ITAU-CONTA ' || :i, 0, 'S'); i = i + 1; end end"));
     }
-    const QStringList modes = {QStringLiteral("bare"), QStringLiteral("open"), QStringLiteral("scroll"),
+    const QStringList modes = {QStringLiteral("bare-agencias"), QStringLiteral("agencias"), QStringLiteral("bare"), QStringLiteral("open"), QStringLiteral("scroll"),
                                QStringLiteral("post"), QStringLiteral("walk-bare"), QStringLiteral("walk")};
     QMap<QString, double> best;
     for (int round = 0; round < 3; ++round) {
         for (const QString& mode : modes) {
             QProcess p;
+            p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             p.start(QCoreApplication::applicationFilePath(), {mode, path});
             p.waitForFinished(-1);
             const QStringList f = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed().split(' ');
@@ -127,6 +153,8 @@ int main(int argc, char** argv) {
         }
     }
     const double bare = best[QStringLiteral("bare")];
+    std::printf("accounts window, 2,001 accounts: bare read %.1f ms, window open and painted %.1f ms, ratio %.2f\n",
+                best["bare-agencias"] * 1e3, best["agencias"] * 1e3, best["agencias"] / best["bare-agencias"]);
     std::printf("rows: %d (best of 3, each in its own process)\n", rows);
     std::printf("bare forward-only read:               %8.1f ms\n", bare * 1e3);
     std::printf("grid: open and first paint:           %8.1f ms  ratio %.3f\n", best["open"] * 1e3, best["open"] / bare);
