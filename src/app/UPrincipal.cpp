@@ -2,6 +2,7 @@
 #include "access/MenuRegistry.h"
 #include "access/UZEL_Acesso.h"
 #include "access/UZEL_TrocaSenha.h"
+#include "app/Conexao.h"
 #include "app/Configuracao.h"
 #include "app/Estilos.h"
 #include "app/Figuras.h"
@@ -208,11 +209,10 @@ void TFPrincipal::FormCreate() {
     FDConnection.params.server = cfg.servidor;
     FDConnection.params.database = cfg.pasta + Sistema + QStringLiteral(".GDB");
     try {
-        FDConnection.open();
+        app::abreConexao(FDConnection);
     } catch (const data::DbError& e) {
         qWarning("%s", qPrintable(e.text()));
-        widgets::showError(QStringLiteral("Não conectou em ") + cfg.servidor + QStringLiteral(":") +
-                           FDConnection.params.database);
+        widgets::showError(app::mensagemNaoConectou(cfg.servidor + QStringLiteral(":") + FDConnection.params.database, e));
     }
 }
 

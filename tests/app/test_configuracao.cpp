@@ -203,7 +203,8 @@ TEST_F(FormCreateTest, FailuresAfterTheFileLeaveTheConnectionClosedWithTheirMess
     };
     const QString semBanco = dir.path() + QStringLiteral("/vazia/");
     const Caso casos[] = {
-        {ini(QString(), semBanco), QStringLiteral("Não conectou em :") + semBanco + QStringLiteral("Quelto.GDB")},
+        {ini(QString(), semBanco), QStringLiteral("Não conectou em :") + semBanco +
+                                       QStringLiteral("Quelto.GDB\nA pasta ") + semBanco + QStringLiteral(" não existe.")},
         {"[Quelto]\nSRV=\n", QString()},  // two lines: our own message naming the file
     };
     for (const Caso& c : casos) {
