@@ -521,10 +521,12 @@ TEST_F(PrincipalTest, EachIconsKeyRunsTheIcon) {
     }
     EXPECT_TRUE(entradas.empty()) << "the user change did not open the sign-in window";
     EXPECT_TRUE(fins.empty());
+    const size_t antes = logs().size();
     QTest::keyClick(w.get(), Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_FALSE(w->isVisible());
-    ASSERT_EQ(logs().size(), 2u);   // closed as by the icon: the sign-out row is written
-    EXPECT_EQ(logs()[1].situacao, QStringLiteral("S"));
+    // closed as by the icon: the sign-out row is written
+    ASSERT_EQ(logs().size(), antes + 1);
+    EXPECT_EQ(logs().back().situacao, QStringLiteral("S"));
     EXPECT_TRUE(rec.entries.empty()) << rec.texts().join(QStringLiteral(" | ")).toStdString();
 }
 
