@@ -77,8 +77,8 @@ ConfiguracaoDoBanco leConfiguracao(const QStringList& linhas, const QString& nom
                      .arg(linhas.size());
         return c;
     }
-    c.servidor = linhas.at(1).mid(4, 50).trimmed();
-    c.pasta = linhas.at(2).mid(10, 50).trimmed();
+    c.servidor = linhas.at(1).mid(4).trimmed();
+    c.pasta = linhas.at(2).mid(10).trimmed();
     c.ok = true;
     return c;
 }

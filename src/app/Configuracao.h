@@ -29,9 +29,10 @@ QString escolheConfiguracao(const QStringList& locais, const QString& reserva);
 QStringList linhasDoTexto(const QByteArray& conteudo);
 
 // What the configuration file says about the database. Only lines 2 and 3 count:
-// line 2 = a 4-character label and the server (characters 5 to 54), line 3 = a
-// 10-character label and the folder of the database with its final separator
-// (characters 11 to 60); both trimmed.
+// line 2 = a 4-character label and the server (the rest of the line), line 3 = a
+// 10-character label and the folder of the database with its final separator (the
+// rest of the line, however long: a folder cut short would name a parent folder and
+// open another company's database); both trimmed.
 struct ConfiguracaoDoBanco {
     bool ok = false;
     QString erro;      // for the user when ok is false

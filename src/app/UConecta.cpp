@@ -1,4 +1,5 @@
 #include "app/UConecta.h"
+#include "app/Conexao.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/DatasetModel.h"
@@ -203,10 +204,10 @@ void TFConecta::DBGrid1DblClick() {
     conn_.params.database = banco;
     conn_.params.server = servidor;
     try {
-        conn_.open();
-    } catch (const data::DbError&) {
+        app::abreConexao(conn_);
+    } catch (const data::DbError& e) {
         conn_.close();
-        widgets::showError(QStringLiteral("Não conectou em ") + texto);
+        widgets::showError(app::mensagemNaoConectou(texto, e));
         reject();
         return;
     }

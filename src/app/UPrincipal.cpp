@@ -2,6 +2,7 @@
 #include "access/MenuRegistry.h"
 #include "access/UZEL_Acesso.h"
 #include "access/UZEL_TrocaSenha.h"
+#include "app/Conexao.h"
 #include "app/Configuracao.h"
 #include "app/Estilos.h"
 #include "app/Figuras.h"
@@ -14,7 +15,9 @@
 #include "platform/os/Workstation.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/Messages.h"
+#include <QAction>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -90,24 +93,37 @@ void TFPrincipal::criaBarra() {
     auto* linha = new QHBoxLayout(Panel1);
     linha->setContentsMargins(2, 3, 4, 3);
     linha->setSpacing(2);
-    auto icone = [&](QToolButton*& b, const char* nome, const char* figura, const QString& dica) {
+    // The icons take no focus; each has a key of its own, shown in its hint, that
+    // clicks it. Ctrl+Shift+letter: the menu answers Alt+letter and the statement
+    // window F1 to F8.
+    auto icone = [&](QToolButton*& b, const char* nome, const char* figura, const QString& dica,
+                     QKeyCombination tecla) {
         b = new QToolButton(Panel1);
         b->setObjectName(QLatin1String(nome));
         b->setFixedSize(60, 53);
         b->setIconSize(QSize(44, 44));
         b->setIcon(QIcon(app::figura(QStringLiteral(":/icons/") + QLatin1String(figura), QSize(44, 44))));
-        b->setToolTip(dica);
+        const QKeySequence atalho(tecla);
+        b->setToolTip(dica + QStringLiteral(" (") + atalho.toString(QKeySequence::PortableText) + QStringLiteral(")"));
+        b->setAccessibleName(dica);
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
         linha->addWidget(b);
+        auto* acao = new QAction(dica, b);
+        acao->setObjectName(QLatin1String(nome) + QStringLiteral("Tecla"));
+        acao->setShortcut(atalho);
+        acao->setShortcutContext(Qt::WindowShortcut);
+        addAction(acao);
+        connect(acao, &QAction::triggered, b, &QToolButton::click);
     };
-    icone(ImCalc, "ImCalc", "calculadora.svg", QStringLiteral("Calculadora"));
-    icone(ImNotas, "ImNotas", "notas.svg", QStringLiteral("Bloco de Notas"));
-    icone(ImCalend, "ImCalend", "calendario.svg", QStringLiteral("Calendário"));
-    icone(BMovBanc, "BMovBanc", "movimentacao.svg", QStringLiteral("Movimentação"));
-    icone(ImLogOff, "ImLogOff", "usuarios.svg", QStringLiteral("Troca de Usuário"));
-    icone(ImSobre, "ImSobre", "sobre.svg", QStringLiteral("Sobre o Sistema"));
-    icone(ImSaida, "ImSaida", "saida.svg", QStringLiteral("Saída"));
+    const auto ctrlShift = [](Qt::Key k) { return QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, k); };
+    icone(ImCalc, "ImCalc", "calculadora.svg", QStringLiteral("Calculadora"), ctrlShift(Qt::Key_C));
+    icone(ImNotas, "ImNotas", "notas.svg", QStringLiteral("Bloco de Notas"), ctrlShift(Qt::Key_N));
+    icone(ImCalend, "ImCalend", "calendario.svg", QStringLiteral("Calendário"), ctrlShift(Qt::Key_L));
+    icone(BMovBanc, "BMovBanc", "movimentacao.svg", QStringLiteral("Movimentação"), ctrlShift(Qt::Key_M));
+    icone(ImLogOff, "ImLogOff", "usuarios.svg", QStringLiteral("Troca de Usuário"), ctrlShift(Qt::Key_U));
+    icone(ImSobre, "ImSobre", "sobre.svg", QStringLiteral("Sobre o Sistema"), ctrlShift(Qt::Key_O));
+    icone(ImSaida, "ImSaida", "saida.svg", QStringLiteral("Saída"), ctrlShift(Qt::Key_Q));
     linha->addSpacing(12);
 
     LEstilo = new QLabel(QStringLiteral("Estilo"), Panel1);
@@ -208,11 +224,10 @@ void TFPrincipal::FormCreate() {
     FDConnection.params.server = cfg.servidor;
     FDConnection.params.database = cfg.pasta + Sistema + QStringLiteral(".GDB");
     try {
-        FDConnection.open();
+        app::abreConexao(FDConnection);
     } catch (const data::DbError& e) {
         qWarning("%s", qPrintable(e.text()));
-        widgets::showError(QStringLiteral("Não conectou em ") + cfg.servidor + QStringLiteral(":") +
-                           FDConnection.params.database);
+        widgets::showError(app::mensagemNaoConectou(cfg.servidor + QStringLiteral(":") + FDConnection.params.database, e));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/data/Query.h"
 #include "support/TestDb.h"
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -160,9 +161,8 @@ TEST(AdminCreate, AFailedDemoLeavesNothingBehind) {
 
 TEST(AdminCreate, CreatesTheDemoOnTheServerAndRefusesAnExistingOne) {
     const QString server = testsupport::testServer();
-    if (server.isEmpty()) GTEST_SKIP() << "no test server (./test starts one)";
-    QString folder = qEnvironmentVariable("QUELTO_TEST_SERVER_DIR");
-    if (folder.isEmpty()) folder = testsupport::scratchDir();
+    const QString folder = testsupport::testServerFolder();
+    QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/admin-%1.fdb").arg(QCoreApplication::applicationPid());
     QFile::remove(path);
     const QStringList args{QStringLiteral("create"), path, QStringLiteral("--server"), server, QStringLiteral("--demo")};

@@ -174,7 +174,8 @@ TEST_F(Conecta, ChoosingAnEntrySwitchesTheConnectionOrLeavesItClosed) {
         TFConecta f(db.conn());
         f.DBGrid1->setCurrentIndex(f.DBGrid1->model()->index(0, 2));
         f.DBGrid1DblClick();
-        EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Não conectou em 127.0.0.1/1:/nada/d'x/Quelto.GDB")});
+        EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Não conectou em 127.0.0.1/1:/nada/d'x/Quelto.GDB\n"
+                                                          "Nenhum servidor de banco de dados atende em 127.0.0.1/1.")});
         EXPECT_FALSE(db.conn().isOpen());
         EXPECT_EQ(f.result(), QDialog::Rejected);
     }

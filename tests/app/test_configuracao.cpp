@@ -78,8 +78,11 @@ TEST(LeConfiguracao, ServerFromLineTwoFolderFromLineThree) {
         {"x\nSR\nPASTA_GDB=/d/\n", "", "/d/"},
         {"x\nSRV=\nPASTA\n", "", ""},
         {"x\nSRV=s\n\n", "s", ""},                       // an empty third line is still a line
-        {"x\nABCD" + QByteArray(60, 'n') + "\n0123456789" + QByteArray(55, 'p') + "\n", QString(50, 'n'),
-         QString(50, 'p')},                              // characters 5-54 and 11-60 only
+        // any label of 4 and of 10 characters; the rest of the line, however long
+        {"x\nABCD" + QByteArray(60, 'n') + "\n0123456789" + QByteArray(255, 'p') + "\n", QString(60, 'n'),
+         QString(255, 'p')},
+        {"x\nSRV=s\nPASTA_GDB=/dados/empresas/grupo-norte/filiais/sul/empresa2/  \n", "s",
+         "/dados/empresas/grupo-norte/filiais/sul/empresa2/"},
         {"\xEF\xBB\xBFx\nSRV=s\nPASTA_GDB=/dados/a\xC3\xA7\xC3\xA3o/\n", "s", QStringLiteral("/dados/ação/")},
         {"x\nSRV=s\nPASTA_GDB=/dados/a\xE7\xE3o/\n", "s", QStringLiteral("/dados/ação/")},  // Windows code page
     };
@@ -165,6 +168,34 @@ TEST_F(FormCreateTest, UserConfigurationWinsOverTheProgramFolderAndOpensTheDatab
     EXPECT_EQ(conexao.scalar(QStringLiteral("select count(*) from ZEL_PERFIL where COD_PERFIL = 1")).toInt(), 1);
 }
 
+TEST_F(FormCreateTest, ALongFolderOpensItsOwnDatabaseNotTheOneOfAParentFolder) {
+    // a short root, so that the first 50 characters of the folder end at a folder
+    // that has a database of its own
+    QTemporaryDir raiz(QStringLiteral("/tmp/qlt-XXXXXX"));
+    ASSERT_TRUE(raiz.isValid());
+    QString grupo = raiz.path() + QStringLiteral("/dados/empresas/grupo-");
+    ASSERT_LT(grupo.size(), 49);
+    grupo += QString(49 - grupo.size(), QLatin1Char('n')) + QStringLiteral("/");
+    ASSERT_EQ(grupo.size(), 50);
+    const QString pasta = grupo + QStringLiteral("empresa2/");
+    const QString banco = bancoEm(pasta);
+    bancoEm(grupo);
+    {
+        data::Connection c;
+        c.params.database = banco;
+        c.open();
+        c.execute(QStringLiteral("insert into BANCOS (COD_BANCO, NOME) values (2, 'EMPRESA 2')"));
+    }
+    escreve(homeIni, ini(QString(), pasta));
+    TFPrincipal w(conexao);
+    w.FormCreate();
+    EXPECT_TRUE(rec.entries.empty()) << rec.texts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(conexao.isOpen());
+    EXPECT_EQ(conexao.params.database, banco);
+    EXPECT_EQ(conexao.scalar(QStringLiteral("select NOME from BANCOS where COD_BANCO = 2")).toString(),
+              QStringLiteral("EMPRESA 2"));
+}
+
 TEST_F(FormCreateTest, FailuresAfterTheFileLeaveTheConnectionClosedWithTheirMessage) {
     struct Caso {
         QByteArray arquivo;
@@ -172,7 +203,8 @@ TEST_F(FormCreateTest, FailuresAfterTheFileLeaveTheConnectionClosedWithTheirMess
     };
     const QString semBanco = dir.path() + QStringLiteral("/vazia/");
     const Caso casos[] = {
-        {ini(QString(), semBanco), QStringLiteral("Não conectou em :") + semBanco + QStringLiteral("Quelto.GDB")},
+        {ini(QString(), semBanco), QStringLiteral("Não conectou em :") + semBanco +
+                                       QStringLiteral("Quelto.GDB\nA pasta ") + semBanco + QStringLiteral(" não existe.")},
         {"[Quelto]\nSRV=\n", QString()},  // two lines: our own message naming the file
     };
     for (const Caso& c : casos) {

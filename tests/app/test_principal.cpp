@@ -21,7 +21,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QStatusBar>
+#include <QTest>
 #include <QTime>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -172,11 +174,12 @@ TEST_F(PrincipalTest, WindowContract) {
     EXPECT_EQ(menu, esperado);
     EXPECT_EQ(w->Relatrios1, w->findChild<QAction*>(QStringLiteral("Relatrios1")));
 
-    // tool icons left to right, 60 x 53, with their hints
+    // tool icons left to right, 60 x 53, with their hints (and their keys)
     const std::pair<QToolButton*, const char*> icones[] = {
-        {w->ImCalc, "Calculadora"},      {w->ImNotas, "Bloco de Notas"}, {w->ImCalend, "Calendário"},
-        {w->BMovBanc, "Movimentação"},   {w->ImLogOff, "Troca de Usuário"}, {w->ImSobre, "Sobre o Sistema"},
-        {w->ImSaida, "Saída"}};
+        {w->ImCalc, "Calculadora (Ctrl+Shift+C)"},     {w->ImNotas, "Bloco de Notas (Ctrl+Shift+N)"},
+        {w->ImCalend, "Calendário (Ctrl+Shift+L)"},    {w->BMovBanc, "Movimentação (Ctrl+Shift+M)"},
+        {w->ImLogOff, "Troca de Usuário (Ctrl+Shift+U)"}, {w->ImSobre, "Sobre o Sistema (Ctrl+Shift+O)"},
+        {w->ImSaida, "Saída (Ctrl+Shift+Q)"}};
     int anterior = -1;
     for (const auto& [b, dica] : icones) {
         EXPECT_EQ(b->toolTip(), QString::fromUtf8(dica));
@@ -483,6 +486,47 @@ TEST_F(PrincipalTest, RegisterEntriesOpenTheirWindows) {
     for (const QString& a : abertas) classes << a.section(QLatin1Char('/'), 0, 0);
     EXPECT_EQ(classes, QStringList({"TFCadBancos", "TFCadAgencias", "TFCadTipDocum", "TFCadLancPadrao", "TFCadHistor",
                                     "TFCadResumo", "TFCadFeriados"}));
+    EXPECT_TRUE(rec.entries.empty()) << rec.texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+// The icons take no focus: their keys reach them from anywhere in the window.
+TEST_F(PrincipalTest, EachIconsKeyRunsTheIcon) {
+    entraComo(QStringLiteral("ana"), QStringLiteral("s7"));
+    // the desktop's calculator and editor are not started here: their clicks are counted
+    QObject::disconnect(w->ImCalc, nullptr, w.get(), nullptr);
+    QObject::disconnect(w->ImNotas, nullptr, w.get(), nullptr);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->cbxVclStyles->setFocus();  // focus on a control of the tool bar, as a user leaves it
+    struct Caso {
+        QToolButton* icone;
+        Qt::Key tecla;
+        QStringList abertas;
+    };
+    const Caso casos[] = {
+        {w->ImCalc, Qt::Key_C, {}},
+        {w->ImNotas, Qt::Key_N, {}},
+        {w->ImCalend, Qt::Key_L, {"TFCalendario/FCalendario"}},
+        {w->BMovBanc, Qt::Key_M, {"TFCadParam/FCadParam"}},  // no company record yet: the check opens it
+        {w->ImLogOff, Qt::Key_U, {}},
+        {w->ImSobre, Qt::Key_O, {"TFSobre/FSobre"}},
+    };
+    for (const Caso& c : casos) {
+        abertas.clear();
+        if (c.icone == w->ImLogOff) entradas.push_back({QStringLiteral("ana"), QStringLiteral("s7")});
+        QSignalSpy cliques(c.icone, &QToolButton::clicked);
+        QTest::keyClick(w->cbxVclStyles, c.tecla, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(cliques.count(), 1) << c.icone->objectName().toStdString();
+        EXPECT_EQ(abertas, c.abertas) << c.icone->objectName().toStdString();
+    }
+    EXPECT_TRUE(entradas.empty()) << "the user change did not open the sign-in window";
+    EXPECT_TRUE(fins.empty());
+    const size_t antes = logs().size();
+    QTest::keyClick(w.get(), Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(w->isVisible());
+    // closed as by the icon: the sign-out row is written
+    ASSERT_EQ(logs().size(), antes + 1);
+    EXPECT_EQ(logs().back().situacao, QStringLiteral("S"));
     EXPECT_TRUE(rec.entries.empty()) << rec.texts().join(QStringLiteral(" | ")).toStdString();
 }
 

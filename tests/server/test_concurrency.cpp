@@ -27,7 +27,6 @@ void post(data::Connection& c, int ctreduz, const QDate& d, const char* dc, Mone
 } // namespace
 
 TEST(Server, TwoWorkstationsPostToOneAccountAtTheSameMoment) {
-    if (testsupport::testServer().isEmpty()) GTEST_SKIP() << "run through ./test, which starts the server";
     const data::ConnectionParams p = testsupport::createServerDb(QStringLiteral("concurrency"));
     data::Connection setup;
     setup.params = p;

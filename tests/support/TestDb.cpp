@@ -68,14 +68,35 @@ QString TestDb::dir() const {
     return d;
 }
 
-QString testServer() { return qEnvironmentVariable("QUELTO_TEST_SERVER"); }
+namespace {
+QString serverDir() {
+    const QString dir = qEnvironmentVariable("QUELTO_TEST_FBSERVER");
+    if (dir.isEmpty())
+        throw std::runtime_error("no Firebird server for this test: QUELTO_TEST_FBSERVER is not set. Run it through "
+                                 "ctest (./test), whose fbserver fixture starts the server, or start one with "
+                                 "scripts/fbserver.sh start DIR and set QUELTO_TEST_FBSERVER=DIR");
+    return dir;
+}
+} // namespace
+
+QString testServer() {
+    const QString dir = serverDir();
+    QFile f(dir + QStringLiteral("/server.port"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("the Firebird server of the tests is not running: " + f.fileName().toStdString() +
+                                 " is missing (scripts/fbserver.sh writes it once the server answers)");
+    const QByteArray port = f.readAll().trimmed();
+    if (port.isEmpty()) throw std::runtime_error(f.fileName().toStdString() + " is empty");
+    return QStringLiteral("127.0.0.1/") + QString::fromLatin1(port);
+}
+
+QString testServerFolder() { return serverDir() + QStringLiteral("/data"); }
 
 data::ConnectionParams createServerDb(const QString& name) {
     data::ConnectionParams p;
     p.server = testServer();
     p.password = QStringLiteral("bluefinch");
-    QString dir = qEnvironmentVariable("QUELTO_TEST_SERVER_DIR");
-    if (dir.isEmpty()) dir = tempDir().path();
+    const QString dir = testServerFolder();
     QDir().mkpath(dir);
     const QString path = dir + QStringLiteral("/%1-%2.fdb").arg(name).arg(QCoreApplication::applicationPid());
     QFile::remove(path);

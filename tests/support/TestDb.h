@@ -23,9 +23,13 @@ private:
     std::unique_ptr<data::Connection> conn_;
 };
 
-// The private Firebird server that ./test starts (QUELTO_TEST_SERVER, e.g. "127.0.0.1/3057");
-// empty when the tests run without it.
+// The private Firebird server of the server tests ("127.0.0.1/<port>"): the one ctest's
+// fixture starts in the folder QUELTO_TEST_FBSERVER names (scripts/fbserver.sh writes
+// its port to server.port there). Throws when there is none: a server test fails
+// without its server, it never passes by skipping.
 QString testServer();
+// Folder for database files of the server (it runs on this machine).
+QString testServerFolder();
 // Creates a new database on that server and returns the parameters to reach it.
 data::ConnectionParams createServerDb(const QString& name);
 

@@ -1,6 +1,8 @@
 #include "platform/data/FbInternal.h"
 #include "platform/data/Money.h"
+#include "platform/data/OpenFailure.h"
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -393,18 +395,37 @@ std::vector<unsigned char> makeTpb(int lockTimeout) {
 
 void Connection::open() {
     if (d->att) return;
+    QElapsedTimer espera;
+    espera.start();
+    IXpbBuilder* dpb = nullptr;
+    IProvider* prov = nullptr;
+    const auto libera = [&] {
+        if (dpb) dpb->dispose();
+        if (prov) prov->release();
+        dpb = nullptr;
+        prov = nullptr;
+    };
     try {
         Status st;
-        IXpbBuilder* dpb = makeDpb(st, params);
-        IProvider* prov = master()->getDispatcher();
+        dpb = makeDpb(st, params);
+        if (params.connectTimeoutSeconds > 0)
+            dpb->insertInt(&st, isc_dpb_connect_timeout, params.connectTimeoutSeconds);
+        prov = master()->getDispatcher();
         d->att = prov->attachDatabase(&st, connectString().toUtf8().constData(),
                                       dpb->getBufferLength(&st), dpb->getBuffer(&st));
-        dpb->dispose();
-        prov->release();
+        libera();
         d->tpb = makeTpb(params.lockTimeoutSeconds);
     } catch (const FbException& e) {
+        libera();
         d->att = nullptr;
-        rethrow(e);
+        const QString reason = openFailureReason(e.getStatus()->getErrors(), params, espera.elapsed());
+        try {
+            rethrow(e);
+        } catch (DbError& erro) {
+            // a situation of no known kind is told in the engine's words
+            erro.setReason(reason.isEmpty() ? erro.text() : reason);
+            throw;
+        }
     }
 }
 

@@ -15,6 +15,9 @@ struct ConnectionParams {
     QString server;     // empty: the database file is opened in-process (embedded)
     QString database;   // path of the database file
     int lockTimeoutSeconds = 10;  // a wait on a row held elsewhere ends with an error after this
+    // A server that accepts the connection and never answers is given up after this
+    // (the client library's own default is 180 s).
+    int connectTimeoutSeconds = 15;
 };
 
 class Transaction;
@@ -34,7 +37,9 @@ public:
 
     // "server:path", or the bare path when embedded
     QString connectString() const;
-    void open();    // throws DbError with the engine's text
+    // Throws DbError with the engine's text and, as its reason(), why the database
+    // could not be opened in the user's words.
+    void open();
     void close();
     bool isOpen() const;
 

@@ -17,10 +17,15 @@ public:
     // lock timeout): the operation may be tried again.
     bool isConflict() const;
     bool isLockTimeout() const;
+    // For a database that could not be opened: why, in the user's words (the file is
+    // missing, the server did not answer...). Empty for other errors.
+    const QString& reason() const { return reason_; }
+    void setReason(const QString& reason) { reason_ = reason; }
 
 private:
     QString text_;
     std::vector<long> codes_;
+    QString reason_;
 };
 
 // Thrown by an event handler (BeforePost, OnValidate, ...) to cancel the operation

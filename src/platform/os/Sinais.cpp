@@ -1,6 +1,7 @@
 #include "platform/os/Sinais.h"
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <atomic>
 #include <csignal>
 #include <pthread.h>
 #include <sys/signalfd.h>
@@ -16,6 +17,7 @@ sigset_t terminationSet() {
     return s;
 }
 bool blocked = false;
+std::atomic<bool> requested{false};
 } // namespace
 
 void blockTerminationSignals() {
@@ -33,9 +35,12 @@ void onTerminationSignal(std::function<void()> handler) {
         signalfd_siginfo info;
         while (::read(fd, &info, sizeof info) == ssize_t(sizeof info)) {}
         notifier->setEnabled(false);  // once is enough
+        requested = true;
         handler();
     });
 }
+
+bool terminationRequested() { return requested; }
 
 SignalsForChild::SignalsForChild() {
     if (!blocked) return;

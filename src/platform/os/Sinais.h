@@ -15,6 +15,11 @@ void blockTerminationSignals();
 // Once the application object exists: `handler` runs on the event loop when one arrives.
 void onTerminationSignal(std::function<void()> handler);
 
+// True once a request to end the program has reached the event loop (just before
+// the handler runs). Code that waits in a local event loop checks it to know that the
+// program is ending.
+bool terminationRequested();
+
 // While it lives, the calling thread accepts the signals again, so that a program
 // started from it (which inherits the mask) can be ended as usual.
 class SignalsForChild {
