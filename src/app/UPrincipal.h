@@ -72,6 +72,7 @@ public:
     void rocadeUsurio1Click();
     void WebTeste1Click();
     void ManutenodeFeriados1Click();
+    void ManutenodeCheques1Click();
     void Parmetros1Click();
     void MovimentaoBancria1Click();  // also the tool icon BMovBanc
     // The company record is complete enough to work with (messages say what is missing);

@@ -2,6 +2,7 @@
 #include "access/UZEL_Principal.h"
 #include "app/Figuras.h"
 #include "app/UPrincipal.h"
+#include "cheques/UCadCheques.h"
 #include "masterdata/UCadAgencias.h"
 #include "masterdata/UCadBancos.h"
 #include "masterdata/UCadFeriados.h"
@@ -41,9 +42,18 @@ void TFPrincipal::ligaJanelas() {
         connect(menu->menu(), &QMenu::aboutToShow, this, widgets::guarded([this] { confereEmpresa(); }));
     connect(MovimentaoBancria1, &QAction::triggered, this, &TFPrincipal::MovimentaoBancria1Click);
     connect(ControledeUsurios1, &QAction::triggered, this, &TFPrincipal::ControledeUsurios1Click);
+    connect(ManutenodeCheques1, &QAction::triggered, this, &TFPrincipal::ManutenodeCheques1Click);
 }
 
 void TFPrincipal::ManutenodeFeriados1Click() { abre<TFCadFeriados>(this); }
+
+// the cheque register; the capture window it opens reads Chq_Novo and Chq_Seq from here
+void TFPrincipal::ManutenodeCheques1Click() {
+    widgets::guard([this] {
+        TFCadCheques FCadCheques(FDConnection, {Chq_Novo, Chq_Seq, Dono, DirAplic}, this);
+        widgets::showModal(FCadCheques);
+    });
+}
 
 void TFPrincipal::Parmetros1Click() { abre<TFCadParam>(this); }
 
