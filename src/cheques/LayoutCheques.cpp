@@ -22,7 +22,7 @@ struct Coluna {
 // the name column is wider in the list of returned cheques; the passed-on name takes
 // what is left of the line
 std::vector<Coluna> colunas(ListaCheques tipo) {
-    const double nome = tipo == ListaCheques::Devolvidos ? 70 : 56;
+    const double nome = tipo == ListaCheques::Devolvidos ? 66 : 52;
     return {
         {"Banco", "COD_BANCO", 11, "", Qt::AlignRight, false},
         {"Agência", "COD_AGENCIA", 13, "", Qt::AlignRight, false},
@@ -67,7 +67,7 @@ Layout layoutCheques(ListaCheques tipo) {
     t.add(gradient(0, 0, kLargura, 5.5, reports::kLightGrey, reports::kSilver));
     l.detail.height = kLinha;
     double x = 0;
-    const double espaco = 0.8;
+    const double espaco = 1.5;  // between columns
     double xNome = 0, wNome = 0, xValor = 0, wValor = 0;
     for (const Coluna& c : colunas(tipo)) {
         const double w = c.largura > 0 ? c.largura : kLargura - x;

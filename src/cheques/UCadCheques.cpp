@@ -52,6 +52,7 @@ QLineEdit* numero(QWidget* pai, const char* nome, int digitos, const QString& in
     e->setMaxLength(digitos);
     e->setAlignment(Qt::AlignRight);
     e->setText(inicial);
+    e->setMinimumWidth(std::max(50, 11 * e->fontMetrics().horizontalAdvance(QLatin1Char('9')) * digitos / 10 + 16));
     e->setMaximumWidth(110);
     return e;
 }
@@ -87,6 +88,7 @@ TFCadCheques::TFCadCheques(data::Connection& conexao, cheques::ValoresPrincipal 
     GDti->setObjectName(QStringLiteral("GDti"));
     GDtf = new widgets::DateEdit(barra);
     GDtf->setObjectName(QStringLiteral("GDtf"));
+    for (widgets::DateEdit* d : {GDti, GDtf}) d->setMinimumWidth(130);
     GAbe = simNao(barra, "GAbe", 2);
     GDev = simNao(barra, "GDev", 1);
     GBan = numero(barra, "GBan", 7, QStringLiteral("0"));
