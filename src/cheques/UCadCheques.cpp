@@ -1,4 +1,5 @@
 #include "cheques/UCadCheques.h"
+#include "cheques/SetaDatas.h"
 #include "cheques/UCadCheques1.h"
 #include "platform/data/Dataset.h"
 #include "platform/report/Engine.h"
@@ -168,6 +169,7 @@ TFCadCheques::TFCadCheques(data::Connection& conexao, cheques::ValoresPrincipal 
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, widgets::guarded([this] { DBGrid1DblClick(); }));
     // Down and Up move between the filters too
     widgets::installFocusKeys(this, true);
+    new cheques::SetaDatas(this, {GDti, GDtf});
     resize(1100, 620);
 }
 

@@ -1,6 +1,7 @@
 #include "cheques/UCadCheques1.h"
 #include "cheques/CodigoCMC7.h"
 #include "cheques/RegrasCheque.h"
+#include "cheques/SetaDatas.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Format.h"
 #include "platform/data/Query.h"
@@ -208,6 +209,7 @@ TFCadCheques1::TFCadCheques1(data::Connection& conexao, cheques::ValoresPrincipa
                {GBom->lineEdit(), &TFCadCheques1::GBomExit}};
     for (QRadioButton* b : RDes->findChildren<QRadioButton*>()) saidas_.insert(b, &TFCadCheques1::RDesExit);
     for (QObject* o : saidas_.keys()) o->installEventFilter(this);
+    new cheques::SetaDatas(this, {GDta, GBom, GDtB});
     resize(860, 640);
 }
 

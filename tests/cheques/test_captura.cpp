@@ -282,3 +282,34 @@ TEST_F(Captura, OpensAStoredChequeForEditing) {
     abre(false, s + 100);
     EXPECT_EQ(w->FDQuery->state(), data::DsState::Insert);
 }
+
+TEST_F(Captura, EnterAndArrowsWalkTheFormInOrder) {
+    abre();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QTest::qWait(20);
+    w->GCMC7->setFocus();
+    const auto nome = [] {
+        QWidget* f = QApplication::focusWidget();
+        // date edits and radio groups: the control that holds the inner widget
+        for (QWidget* p = f; p; p = p->parentWidget())
+            if (!p->objectName().isEmpty() && !qobject_cast<QRadioButton*>(p) && p->objectName() != QLatin1String("qt_spinbox_lineedit"))
+                return p->objectName();
+        return QString();
+    };
+    const QStringList ordem{"GBan", "GAge", "GCC", "GChq", "GVal", "GNom", "GFone", "GDta", "GBom", "RBai", "BConf"};
+    QStringList visto;
+    for (int i = 0; i < ordem.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), i % 2 ? Qt::Key_Down : Qt::Key_Return);
+        QCoreApplication::processEvents();
+        visto << nome();
+    }
+    EXPECT_EQ(visto, ordem);
+    for (const char* de : {"GBom", "GFone", "GNom", "GVal"}) {
+        w->findChild<QWidget*>(QLatin1String(de))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        EXPECT_EQ(nome(), ordem.at(ordem.indexOf(QLatin1String(de)) - 1));
+    }
+    EXPECT_EQ(conta(), 0);  // Enter on the form never stored anything
+    w->hide();
+}

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using data::Money;
@@ -94,6 +95,15 @@ TEST_F(Consulta, OpensOnHeldNotReturnedChequesOfTheLast30DaysByGoodForDate) {
     auto* m = w->DBGrid1->gridModel();
     EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Seq."));
     EXPECT_EQ(m->headerData(m->columnCount() - 1, Qt::Horizontal).toString(), QStringLiteral("Pago"));
+    // Down and Up between the filters, out of a date edit too
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    w->GDtf->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), w->GDti->lineEdit());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), w->GDtf->lineEdit());
+    w->hide();
 }
 
 TEST_F(Consulta, FiltersAndOrderings) {
