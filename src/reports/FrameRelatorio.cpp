@@ -161,7 +161,8 @@ void FrameRelatorio::showEvent(QShowEvent* e) {
     if (mostrada_ || e->spontaneous()) return;
     mostrada_ = true;
     widgets::centraSobre(*this, parentWidget());
-    widgets::guard([this] { FormShow(); });
+    // a window whose selectors could not be filled has nothing to offer
+    if (!widgets::guard([this] { FormShow(); })) fecha_ = true;
     // closing from inside the show would leave the modal loop waiting for a window
     // already gone: close once the loop runs
     if (fecha_) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);

@@ -379,3 +379,74 @@ TEST_F(Janela, ExportsWriteWhatTheCommandLineWrites) {
     for (const char* s : {"EXTRATO", "VENDAS À VISTA", "1.234,56", "999,99", "Centro"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
 }
+
+// ---- the frame as the other report windows use it: account and document-type ranges
+
+namespace {
+
+// A window of the kind the range reports are: accounts of format C from the first to
+// the last, document types from the first to the last, a half-year period, two outputs.
+class Faixas : public reports::FrameRelatorio {
+public:
+    Faixas(data::Connection& c, const QString& dirAplic)
+        : FrameRelatorio(c, dirAplic, nullptr, {QStringLiteral("Faixas"), QStringLiteral("&Imprime"),
+                                                Impressora | Pdf, QStringLiteral("Faixas"), QString()}) {
+        GCC = seletorConta(QStringLiteral("GCC"), FormatoConta::C);
+        GCF = seletorConta(QStringLiteral("GCF"), FormatoConta::C, reports::Ponta::Ultima);
+        GTi = seletorTipoDocumento(QStringLiteral("GTi"));
+        GTf = seletorTipoDocumento(QStringLiteral("GTf"), reports::Ponta::Ultima);
+        GDti = campoData(QStringLiteral("GDti"));
+        GDtf = campoData(QStringLiteral("GDtf"));
+        periodo(reports::Periodo::Semestre, GDti, GDtf);
+        linha({{QStringLiteral("Da Conta"), GCC}, {QStringLiteral("Até a Conta"), GCF}});
+        linha({{QStringLiteral("Do Tipo"), GTi}, {QStringLiteral("Até o Tipo"), GTf}});
+        linha({{QStringLiteral("Data Inicial"), GDti}, {QStringLiteral("Data Final"), GDtf}});
+    }
+    reports::SeletorConta *GCC, *GCF;
+    reports::SeletorTipoDocumento *GTi, *GTf;
+    widgets::DateEdit *GDti, *GDtf;
+    QStringList lidas;  // what each run read
+
+    report::Prepared PreparaImpressao() override {
+        lidas << QStringLiteral("%1-%2 %3-%4").arg(conta(GCC)).arg(conta(GCF)).arg(tipoDocumento(GTi)).arg(tipoDocumento(GTf));
+        report::Prepared p;
+        p.pages.resize(1);
+        return p;
+    }
+};
+
+} // namespace
+
+TEST_F(Janela, RangesShowTheFirstAndTheLastEntry) {
+    addType(c, 9, QStringLiteral("TRANSF. ENTRE C"), "D");  // the column holds 15
+    Faixas f(c, dirAplic);
+    EXPECT_EQ(f.BImpr->text(), QStringLiteral("&Imprime"));
+    EXPECT_TRUE(f.BPDF && !f.BExcel && !f.BJPG);
+    f.FormShow();
+    EXPECT_EQ(f.GCC->currentText(), QStringLiteral("0001-BB-Praça (0012)"));
+    EXPECT_EQ(f.GCF->currentText(), QStringLiteral("0341-ITAÚ-Centro (0007)"));
+    QStringList tipos;
+    for (int i = 0; i < f.GTi->count(); ++i) tipos << f.GTi->itemText(i);
+    EXPECT_EQ(tipos, (QStringList{"0002-DEPÓSITO         ", "0009-TRANSF. ENTRE C  ", "0015-DESPESAS DIV.    "}));
+    EXPECT_EQ(f.GTf->currentIndex(), 2);
+    const reports::Datas p = reports::periodoPadrao(reports::Periodo::Semestre, QDate::currentDate());
+    EXPECT_EQ(f.GDti->date(), p.inicial);
+    EXPECT_EQ(f.GDtf->date(), p.fim);
+    f.BImpr->click();
+    f.GCF->setEditText(QStringLiteral("0341-ITAÚ-Anexo (0004)  "));
+    f.GTi->setCurrentIndex(1);
+    f.BImpr->click();
+    EXPECT_EQ(f.lidas, (QStringList{"12-7 2-15", "12-4 9-15"}));
+    EXPECT_TRUE(rec.entries.empty()) << rec.texts().join('|').toStdString();
+    ASSERT_EQ(saidas.size(), 2u);
+    EXPECT_EQ(saidas[0].kind, QStringLiteral("preview"));
+
+    // without any document type the run stops with a message
+    c.execute(QStringLiteral("delete from TP_DOCUM"));
+    f.FormShow();
+    EXPECT_EQ(f.GTi->count(), 0);
+    EXPECT_FALSE(f.fechaAoMostrar());
+    f.BPDF->click();
+    EXPECT_EQ(rec.texts(), QStringList{"Nenhum tipo de documento cadastrado."});
+    EXPECT_EQ(f.lidas.size(), 2);
+}
