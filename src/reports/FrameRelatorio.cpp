@@ -151,6 +151,7 @@ void FrameRelatorio::linha(std::initializer_list<std::pair<QString, QWidget*>> c
         col->addWidget(w);
         h->addLayout(col);
         rotulos_.insert(w, semAtalho(rotulo));
+        campos_ << w;
     }
     h->addStretch();
     corpo_->addLayout(h);
@@ -161,6 +162,12 @@ void FrameRelatorio::showEvent(QShowEvent* e) {
     if (mostrada_ || e->spontaneous()) return;
     mostrada_ = true;
     widgets::centraSobre(*this, parentWidget());
+    // the selections line by line, then the buttons (made first, by the frame)
+    QList<QWidget*> ordem = campos_;
+    for (QPushButton* b : {BImpr, BPDF, BExcel, BJPG})
+        if (b) ordem << b;
+    for (qsizetype i = 1; i < ordem.size(); ++i) setTabOrder(ordem[i - 1], ordem[i]);
+    if (!campos_.isEmpty()) campos_.first()->setFocus(Qt::OtherFocusReason);
     // a window whose selectors could not be filled has nothing to offer
     if (!widgets::guard([this] { FormShow(); })) fecha_ = true;
     // closing from inside the show would leave the modal loop waiting for a window

@@ -139,6 +139,7 @@ private:
     };
     QList<DatasPadrao> periodos_;
     QHash<const QWidget*, QString> rotulos_;
+    QList<QWidget*> campos_;  // in the order the lines show them
     bool mostrada_ = false;
     bool fecha_ = false;
 };

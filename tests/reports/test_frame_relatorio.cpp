@@ -4,6 +4,7 @@
 #include "db/DbHelpers.h"
 #include "platform/report/Export.h"
 #include "platform/report/Preview.h"
+#include "platform/widgets/FocusKeys.h"
 #include "platform/widgets/Messages.h"
 #include "reports/URelExtrato.h"
 #include "support/TestDb.h"
@@ -201,6 +202,17 @@ TEST_F(Janela, Contract) {
     EXPECT_LT(w->BPDF->x(), w->BExcel->x());
     EXPECT_LT(w->BExcel->x(), w->BJPG->x());
     EXPECT_GT(w->BImpr->y(), w->GDti->y());
+    // the focus starts on the account and goes through the dates to the buttons
+    EXPECT_EQ(QApplication::focusWidget(), w->GCC);
+    QWidget* f = w->GCC;
+    QStringList cadeia;
+    for (int i = 0; i < 12 && f && f != w->BJPG; ++i) {
+        f = widgets::FocusKeys::moveFocus(f);
+        QWidget* controle = f;  // the window's control the focused part belongs to
+        while (controle && controle->parentWidget() != w.get()) controle = controle->parentWidget();
+        if (controle && (cadeia.isEmpty() || cadeia.last() != controle->objectName())) cadeia << controle->objectName();
+    }
+    EXPECT_EQ(cadeia, (QStringList{"GCC", "GDti", "GDtf", "BImpr", "BPDF", "BExcel", "BJPG"}));
     w->hide();
 }
 
