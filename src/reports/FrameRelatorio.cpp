@@ -228,8 +228,16 @@ report::PrepareOptions FrameRelatorio::opcoes() const {
     return o;
 }
 
-void FrameRelatorio::executa(QPushButton* botao, Destino destino) {
+void FrameRelatorio::emExecucao(QPushButton* botao, const std::function<void()>& trabalho) {
     const Desligado desligado(botao);
+    trabalho();
+}
+
+void FrameRelatorio::executa(QPushButton* botao, Destino destino) {
+    emExecucao(botao, [this, destino] { saida(destino); });
+}
+
+void FrameRelatorio::saida(Destino destino) {
     std::optional<report::Prepared> p;
     {
         const Ampulheta ampulheta;

@@ -3,7 +3,23 @@
 // selectors, date fields with their starting period, the output buttons (preview,
 // PDF, EXCEL, JPG), the export folder. A report window adds its selectors in its
 // constructor, says how its report is prepared (PreparaImpressao) and has its layout
-// beside it; the frame runs the buttons.
+// beside it; the frame runs the buttons. URelExtrato is the example:
+//
+//   TFRelExtrato::TFRelExtrato(data::Connection& c, const QString& dirAplic, QWidget* parent)
+//       : FrameRelatorio(c, dirAplic, parent, {"Relatório do Extrato", "&Impresora", Todas, "Extrato", "EXTRATO"}) {
+//       GCC = seletorConta("GCC", FormatoConta::A);
+//       GDti = campoData("GDti");
+//       GDtf = campoData("GDtf");
+//       periodo(Periodo::Mes, GDti, GDtf);
+//       linha({{"Agência/Conta", GCC}});
+//       linha({{"Data Inicial", GDti}, {"Data Final", GDtf}});
+//   }
+//   report::Prepared TFRelExtrato::PreparaImpressao() {
+//       return prepararExtrato(FDConnection, bancoAgencia(GCC), data(GDti), data(GDtf), opcoes());
+//   }
+//
+// A button with a meaning of its own overrides its handler and runs its work through
+// emExecucao(button, work), which keeps the button disabled meanwhile.
 #include "platform/data/Connection.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Prepared.h"
@@ -13,6 +29,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHash>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <utility>
@@ -118,6 +135,9 @@ protected:
     report::PrepareOptions opcoes() const;
     QVariantMap variaveis;
 
+    // Runs the work of a button with the button disabled until it ends (also by an error).
+    void emExecucao(QPushButton* botao, const std::function<void()>& trabalho);
+
     // Shows the text in the error box and stops the action (nothing printed).
     [[noreturn]] static void recusa(const QString& texto);
 
@@ -128,6 +148,7 @@ protected:
 private:
     enum class Destino { Preview, Pdf, Csv, Jpeg };
     void executa(QPushButton* botao, Destino destino);
+    void saida(Destino destino);
     Configuracao cfg_;
     QString dirAplic_;
     QVBoxLayout* corpo_;

@@ -1,31 +1,23 @@
 #include "reports/URelExtrato.h"
 #include "reports/LayoutExtrato.h"
 
-namespace {
-
-reports::FrameRelatorio::Configuracao configuracao() {
-    reports::FrameRelatorio::Configuracao c;
-    c.caption = QStringLiteral("Relatório do Extrato");
-    c.arquivo = QStringLiteral("Extrato");
-    c.tituloPdf = QStringLiteral("EXTRATO");
-    return c;
-}
-
-} // namespace
+using namespace reports;
 
 TFRelExtrato::TFRelExtrato(data::Connection& conexao, const QString& dirAplic, QWidget* parent)
-    : FrameRelatorio(conexao, dirAplic, parent, configuracao()) {
+    : FrameRelatorio(conexao, dirAplic, parent,
+                     {QStringLiteral("Relatório do Extrato"), QStringLiteral("&Impresora"), Todas,
+                      QStringLiteral("Extrato"), QStringLiteral("EXTRATO")}) {
     setObjectName(QStringLiteral("FRelExtrato"));
-    GCC = seletorConta(QStringLiteral("GCC"), reports::FormatoConta::A);
+    GCC = seletorConta(QStringLiteral("GCC"), FormatoConta::A);
     GCC->setMinimumContentsLength(40);
     GDti = campoData(QStringLiteral("GDti"));
     GDtf = campoData(QStringLiteral("GDtf"));
-    periodo(reports::Periodo::Mes, GDti, GDtf);
+    periodo(Periodo::Mes, GDti, GDtf);
     linha({{QStringLiteral("Agência/Conta"), GCC}});
     linha({{QStringLiteral("Data Inicial"), GDti}, {QStringLiteral("Data Final"), GDtf}});
 }
 
 report::Prepared TFRelExtrato::PreparaImpressao() {
-    const reports::BancoAgencia conta = bancoAgencia(GCC);
-    return reports::prepararExtrato(FDConnection, conta, data(GDti), data(GDtf), opcoes());
+    const BancoAgencia conta = bancoAgencia(GCC);
+    return prepararExtrato(FDConnection, conta, data(GDti), data(GDtf), opcoes());
 }
