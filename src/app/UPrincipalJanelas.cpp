@@ -13,6 +13,7 @@
 #include "masterdata/UCadTipDocum.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/Messages.h"
+#include "reports/URelExtrato.h"
 #include <QLabel>
 #include <QMenu>
 
@@ -23,6 +24,15 @@ template <typename Janela>
 void abre(TFPrincipal* principal) {
     widgets::guard([principal] {
         Janela janela(principal->FDConnection, principal);
+        widgets::showModal(janela);
+    });
+}
+
+// A report window: the same, starting its exports in the program's folder.
+template <typename Janela>
+void abreRelatorio(TFPrincipal* principal) {
+    widgets::guard([principal] {
+        Janela janela(principal->FDConnection, principal->DirAplic, principal);
         widgets::showModal(janela);
     });
 }
@@ -40,6 +50,7 @@ void TFPrincipal::ligaJanelas() {
     // opening these menus checks the company record first
     for (QAction* menu : {Movimentao1, Relatrios1})
         connect(menu->menu(), &QMenu::aboutToShow, this, widgets::guarded([this] { confereEmpresa(); }));
+    connect(Extrato1, &QAction::triggered, this, [this] { abreRelatorio<TFRelExtrato>(this); });
     connect(MovimentaoBancria1, &QAction::triggered, this, &TFPrincipal::MovimentaoBancria1Click);
     connect(ControledeUsurios1, &QAction::triggered, this, &TFPrincipal::ControledeUsurios1Click);
     connect(ManutenodeCheques1, &QAction::triggered, this, &TFPrincipal::ManutenodeCheques1Click);

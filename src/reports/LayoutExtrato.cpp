@@ -68,14 +68,6 @@ Layout layoutExtrato() {
     return l;
 }
 
-std::optional<BancoAgencia> resolveConta(data::Connection& c, int codReduz) {
-    data::Query q(c, QStringLiteral("SELECT * FROM Agencias Where COD_CTREDUZ=:COD"));
-    q.setParam(QStringLiteral("COD"), codReduz);
-    q.open();
-    if (q.eof()) return std::nullopt;
-    return BancoAgencia{q.asInt(QStringLiteral("COD_BANCO")), q.asInt(QStringLiteral("COD_AGENCIA"))};
-}
-
 DadosExtrato::DadosExtrato(data::Connection& c, const BancoAgencia& conta, const QDate& dti, const QDate& dtf)
     : q_(c, QStringLiteral("select * from P_RELEXTR01(:Ban,:Age,:Dti,:DtF,:Tp)")), rows_(q_) {
     q_.setParam(QStringLiteral("Ban"), qint32(conta.banco));

@@ -6,21 +6,13 @@
 #include "platform/report/Engine.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Rows.h"
+#include "reports/Conta.h"
 #include <QDate>
 #include <memory>
-#include <optional>
 
 namespace reports {
 
 report::Layout layoutExtrato();
-
-// Bank and branch of an account given by its reduced code (COD_CTREDUZ); nothing
-// when no account has that code.
-struct BancoAgencia {
-    int banco = 0;
-    int agencia = 0;
-};
-std::optional<BancoAgencia> resolveConta(data::Connection& c, int codReduz);
 
 // The open data source of the statement: "select * from P_RELEXTR01(:Ban,:Age,:Dti,:DtF,:Tp)"
 // with Tp "T" (every entry), read forward by the report.

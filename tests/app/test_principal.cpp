@@ -12,6 +12,7 @@
 #include "platform/data/Query.h"
 #include "platform/os/Workstation.h"
 #include "platform/widgets/Messages.h"
+#include "reports/URelExtrato.h"
 #include "support/TestDb.h"
 #include <QAction>
 #include <QComboBox>
@@ -527,6 +528,19 @@ TEST_F(PrincipalTest, EachIconsKeyRunsTheIcon) {
     // closed as by the icon: the sign-out row is written
     ASSERT_EQ(logs().size(), antes + 1);
     EXPECT_EQ(logs().back().situacao, QStringLiteral("S"));
+    EXPECT_TRUE(rec.entries.empty()) << rec.texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(PrincipalTest, StatementReportEntryOpensTheReportWindowOverTheProgramsFolder) {
+    entraComo(QStringLiteral("ana"), QStringLiteral("s7"));
+    QStringList vistas;
+    widgets::setModalHandler([&](QDialog& d) {
+        if (auto* r = dynamic_cast<TFRelExtrato*>(&d)) vistas << r->objectName() + QLatin1Char('|') + r->DirAplic();
+        return int(QDialog::Rejected);
+    });
+    w->DirAplic = QStringLiteral("/opt/quelto/");
+    w->Extrato1->trigger();
+    EXPECT_EQ(vistas, QStringList{QStringLiteral("FRelExtrato|/opt/quelto/")});
     EXPECT_TRUE(rec.entries.empty()) << rec.texts().join(QStringLiteral(" | ")).toStdString();
 }
 

@@ -43,7 +43,8 @@ QString askSaveFile(QWidget* parent, const QString& caption, const QString& sugg
                                         QFileDialog::DontConfirmOverwrite);
 }
 
-bool exportWithProgress(QWidget* parent, ExportKind kind, const Prepared& p, const QString& file) {
+bool exportWithProgress(QWidget* parent, ExportKind kind, const Prepared& p, const QString& file,
+                        const QString& pdfTitle) {
     QProgressDialog progress(QStringLiteral("Exportando %1...").arg(QDir::toNativeSeparators(file)),
                              QStringLiteral("Cancelar"), 0, p.pageCount(), parent);
     progress.setWindowTitle(QString::fromUtf8(kCaption[int(kind)]));
@@ -56,7 +57,7 @@ bool exportWithProgress(QWidget* parent, ExportKind kind, const Prepared& p, con
     };
     try {
         switch (kind) {
-        case ExportKind::Pdf: return exportPdf(p, file, step);
+        case ExportKind::Pdf: return exportPdf(p, file, step, pdfTitle);
         case ExportKind::Csv: return exportCsv(p, file, step);
         case ExportKind::Jpeg: return exportJpeg(p, file, step);
         }
@@ -68,14 +69,14 @@ bool exportWithProgress(QWidget* parent, ExportKind kind, const Prepared& p, con
 }
 
 bool exportInteractive(QWidget* parent, ExportKind kind, const Prepared& p, const QString& folder,
-                       const QString& baseName) {
+                       const QString& baseName, const QString& pdfTitle) {
     const int k = int(kind);
     const QString start = QDir(folder.isEmpty() ? QDir::currentPath() : folder)
                               .filePath(baseName + QString::fromLatin1(kSuffix[k]));
     QString file = askSaveFile(parent, QString::fromUtf8(kCaption[k]), start, QString::fromUtf8(kFilter[k]));
     if (file.isEmpty()) return false;
     if (QFileInfo(file).suffix().isEmpty()) file += QString::fromLatin1(kSuffix[k]);
-    return exportWithProgress(parent, kind, p, file);
+    return exportWithProgress(parent, kind, p, file, pdfTitle);
 }
 
 Preview::Preview(const Prepared& p, QWidget* parent)

@@ -26,11 +26,12 @@ QString askSaveFile(QWidget* parent, const QString& caption, const QString& sugg
 
 // Asks for the target file (starting at folder/baseName) and writes the export with a
 // progress window that can cancel it. A failure is shown as an error message.
-// Returns true when the file was written.
+// Returns true when the file was written. pdfTitle: the PDF's document title.
 bool exportInteractive(QWidget* parent, ExportKind kind, const Prepared& p, const QString& folder,
-                       const QString& baseName);
+                       const QString& baseName, const QString& pdfTitle = QString());
 // The same without asking: writes `file`.
-bool exportWithProgress(QWidget* parent, ExportKind kind, const Prepared& p, const QString& file);
+bool exportWithProgress(QWidget* parent, ExportKind kind, const Prepared& p, const QString& file,
+                        const QString& pdfTitle = QString());
 
 // The modal preview: page through, zoom, find text, page set-up, print, export.
 class Preview : public QDialog {
