@@ -71,6 +71,8 @@ QWidget* FocusKeys::moveFocus(QWidget* from, bool forward) {
     for (;;) {
         w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
         if (!w || w == from) return nullptr;
+        // a composite control (a date edit around its text field) is not the next one
+        if (w->isAncestorOf(from)) continue;
         if (takesTabFocus(w, window)) break;
     }
     w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);

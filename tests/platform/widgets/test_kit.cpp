@@ -4,6 +4,7 @@
 #include "platform/widgets/DBControls.h"
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/DBNavigator.h"
+#include "platform/widgets/FocusKeys.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/JanelaCadastro.h"
 #include "platform/widgets/Messages.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using data::Abort;
@@ -390,4 +392,23 @@ TEST_F(Kit, SavingWithAnOpenCellEditorKeepsTheTextAndTheRow) {
     EXPECT_EQ(nome(9), QStringLiteral("aaa"));
     EXPECT_EQ(ds["COD"].asInt(), 9);
     EXPECT_EQ(w.DBGrid1->currentIndex().row(), ds.recNo());
+}
+
+// Up from a date field goes to the control before it, not to the date edit around it.
+TEST_F(Kit, ArrowsStepOverCompositeControls) {
+    QWidget w;
+    auto* antes = new QLineEdit(&w);
+    auto* data = new widgets::DateEdit(&w);
+    auto* depois = new QLineEdit(&w);
+    auto* l = new QVBoxLayout(&w);
+    for (QWidget* c : {static_cast<QWidget*>(antes), static_cast<QWidget*>(data), static_cast<QWidget*>(depois)}) l->addWidget(c);
+    widgets::installFocusKeys(&w, true);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    data->lineEdit()->setFocus();
+    settle();
+    EXPECT_EQ(widgets::FocusKeys::moveFocus(data->lineEdit(), false), antes);
+    data->lineEdit()->setFocus();
+    settle();
+    EXPECT_EQ(widgets::FocusKeys::moveFocus(data->lineEdit(), true), depois);
 }
