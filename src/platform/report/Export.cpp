@@ -164,6 +164,9 @@ bool exportJpeg(const Prepared& p, const QString& file, const Progress& progress
     }
     for (int pg = 0; pg < p.pageCount(); ++pg) {
         QFile::remove(names[pg]);
+        // temporaries are private to their owner; the pictures are as readable as the PDF
+        temps[size_t(pg)]->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                          QFileDevice::ReadOther);
         if (!temps[size_t(pg)]->rename(names[pg])) fail(names[pg], temps[size_t(pg)]->errorString());
         temps[size_t(pg)]->setAutoRemove(false);
     }

@@ -7,6 +7,7 @@
 #include "platform/report/Preview.h"
 #include "platform/widgets/Messages.h"
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -95,6 +96,8 @@ TEST(ReportExport, JpegWritesOnePicturePerPageNamedByItsNumber) {
     ASSERT_TRUE(exportJpeg(fixture::prepared(), dir.filePath(QStringLiteral("Extrato.jpg"))));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               (QStringList{"Extrato_1.jpg", "Extrato_2.jpg", "Extrato_3.jpg"}));
+    // others can read them, as they can the PDF (not the temporaries' private mode)
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("Extrato_1.jpg"))).permissions() & QFileDevice::ReadOther);
     const QImage img(dir.filePath(QStringLiteral("Extrato_2.jpg")));
     EXPECT_EQ(img.size(), QSize(591, 472));  // 100 x 80 mm at 150 dpi
     // the header's grey strip is painted, the paper white
