@@ -1,5 +1,6 @@
 #include "admin/AdminTool.h"
 #include "admin/AdminExtrato.h"
+#include "admin/AdminExtratos.h"
 #include "admin/DbCreator.h"
 #include "admin/DemoData.h"
 #include "platform/data/Format.h"
@@ -15,11 +16,16 @@ QString usage() {
         "Uso: quelto-admin create CAMINHO [--demo] [--server SERVIDOR]\n"
         "     quelto-admin extrato CAMINHO --conta N --de DD/MM/AAAA --ate DD/MM/AAAA [--pdf ARQUIVO] [--csv ARQUIVO]\n"
         "                  [--server SERVIDOR]\n"
+        "     quelto-admin extratos CAMINHO --de DD/MM/AAAA --ate DD/MM/AAAA [--contas N-M] [--email] [--server SERVIDOR]\n"
         "  create CAMINHO       cria um banco novo em CAMINHO (um arquivo existente não é alterado)\n"
         "  --demo               preenche o banco com a empresa de demonstração\n"
         "  --server SERVIDOR    o banco está no servidor Firebird indicado (CAMINHO é do servidor)\n"
         "  extrato CAMINHO      grava o extrato da conta de código reduzido N no período, em PDF e/ou CSV\n"
         "                       (o mesmo que os botões PDF e EXCEL do relatório do extrato)\n"
+        "  extratos CAMINHO     grava o extrato de cada conta ativa em PDF na pasta Historico (QUELTO_HOME, ou a\n"
+        "                       pasta do programa) e, com --email, envia cada um ao e-mail da conta; uma linha\n"
+        "                       por conta; sai com 0 quando tudo foi feito, 1 quando alguma conta falhou\n"
+        "  --contas N-M         só as contas de código reduzido N a M\n"
         "  --help               mostra esta ajuda\n");
 }
 
@@ -101,6 +107,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err, const QDate
         return 0;
     }
     if (!args.isEmpty() && args.first() == QLatin1String("extrato")) return runExtrato(args.mid(1), out, err, today);
+    if (!args.isEmpty() && args.first() == QLatin1String("extratos")) return runExtratos(args.mid(1), out, err, today);
     Options o;
     const QString wrong = parse(args, o);
     if (!wrong.isEmpty()) {

@@ -1,5 +1,6 @@
 // quelto-admin: creates Quelto databases from the built-in scripts, optionally
-// filled with the demo company; writes statement reports for scripts and scheduled jobs.
+// filled with the demo company; writes statement reports (one account, or the PDF
+// batch of every account with its e-mails) for scripts and scheduled jobs.
 #include "admin/AdminTool.h"
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -20,7 +21,7 @@ void quietHandler(QtMsgType type, const QMessageLogContext& ctx, const QString& 
 int main(int argc, char** argv) {
     // the statement is laid out with fonts and painted into files: that needs the
     // graphical side of Qt, never a display
-    const bool report = argc > 1 && std::strcmp(argv[1], "extrato") == 0;
+    const bool report = argc > 1 && (std::strcmp(argv[1], "extrato") == 0 || std::strcmp(argv[1], "extratos") == 0);
     std::unique_ptr<QCoreApplication> app;
     if (report) {
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,0 +1,22 @@
+#pragma once
+#include <QDate>
+#include <QStringList>
+#include <QTextStream>
+
+namespace admin {
+
+// "extratos BANCO --de DD/MM/AAAA --ate DD/MM/AAAA [--contas N-M] [--email] [--server S]":
+// the PDF batch of the statements by accounts for scripts and scheduled jobs. Writes
+// one PDF per active account (reduced codes N to M, all when not given) into the
+// history folder (QUELTO_HOME, else the program's folder, + "Historico/"), with
+// --email sends each to the account's address with the company record's settings
+// and texts, and prints one line per account. args start after "extratos". Needs a
+// QGuiApplication. Returns 0 when every account went out, 1 when any failed (or none
+// was selected), 2 for a wrong command line.
+int runExtratos(const QStringList& args, QTextStream& out, QTextStream& err, const QDate& today);
+
+// The history folder the batch writes into, ending with "/": queltoHome (when not
+// empty) or the program's folder, followed by "Historico/".
+QString pastaHistorico(const QString& queltoHome, const QString& pastaPrograma);
+
+} // namespace admin
