@@ -13,7 +13,13 @@
 #include "masterdata/UCadTipDocum.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/Messages.h"
+#include "reports/URelDisponibilidades.h"
+#include "reports/URelEvDesp.h"
+#include "reports/URelEvDespDetalhe.h"
 #include "reports/URelExtrato.h"
+#include "reports/URelExtratoContas.h"
+#include "reports/URelRTDoc.h"
+#include "reports/URelTTDoc.h"
 #include <QLabel>
 #include <QMenu>
 
@@ -51,6 +57,17 @@ void TFPrincipal::ligaJanelas() {
     for (QAction* menu : {Movimentao1, Relatrios1})
         connect(menu->menu(), &QMenu::aboutToShow, this, widgets::guarded([this] { confereEmpresa(); }));
     connect(Extrato1, &QAction::triggered, this, [this] { abreRelatorio<TFRelExtrato>(this); });
+    connect(ExtratoporContas1, &QAction::triggered, this, [this] {
+        widgets::guard([this] {
+            TFRelExtratoContas janela(FDConnection, DirAplic, DirHist, this);  // its PDFs go to the history folder
+            widgets::showModal(janela);
+        });
+    });
+    connect(Disponibilidades1, &QAction::triggered, this, [this] { abreRelatorio<TFRelDisponibilidades>(this); });
+    connect(RelaodeBancos1, &QAction::triggered, this, [this] { abreRelatorio<TFRelTTDoc>(this); });
+    connect(otaispTDocumento1, &QAction::triggered, this, [this] { abreRelatorio<TFRelRTDoc>(this); });
+    connect(RelEvoluoDespesasResumido1, &QAction::triggered, this, [this] { abreRelatorio<TFRelEvDesp>(this); });
+    connect(RelEvoluoDespesasDetalhado1, &QAction::triggered, this, [this] { abreRelatorio<TFRelEvDespDetalhe>(this); });
     connect(MovimentaoBancria1, &QAction::triggered, this, &TFPrincipal::MovimentaoBancria1Click);
     connect(ControledeUsurios1, &QAction::triggered, this, &TFPrincipal::ControledeUsurios1Click);
     connect(ManutenodeCheques1, &QAction::triggered, this, &TFPrincipal::ManutenodeCheques1Click);

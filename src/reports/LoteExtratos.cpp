@@ -5,14 +5,14 @@
 #include "platform/report/Export.h"
 #include "reports/EMailExtrato.h"
 #include "reports/ExtratoContas.h"
+#include "reports/Selecao.h"
 #include <QDir>
 #include <QFileInfo>
 
 namespace reports {
 
 QString entradaFormatoC(int banco, const QString& nomeBanAge, int codReduz) {
-    return formato::zeros(banco, 4) + QLatin1Char('-') + nomeBanAge + QStringLiteral(" (") +
-           formato::zeros(codReduz, 4) + QLatin1Char(')');
+    return textoConta(FormatoConta::C, codReduz, nomeBanAge, banco, 0);
 }
 
 std::vector<ContaLote> contasAtivas(data::Connection& c) {
