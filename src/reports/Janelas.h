@@ -11,6 +11,7 @@ inline void seletorEmNegrito(QComboBox* s, int visiveis) {
     f.setBold(true);
     s->setFont(f);
     s->setMaxVisibleItems(visiveis);
+    s->setMinimumContentsLength(40);
 }
 
 // Document-type selectors in a fixed-pitch font, so that the padded descriptions line up.

@@ -58,6 +58,7 @@ TFRelExtratoContas::TFRelExtratoContas(data::Connection& conexao, const QString&
         m->setStyleSheet(QStringLiteral("color: navy;"));
     }
     MRodaPe->setFixedHeight(MRodaPe->fontMetrics().lineSpacing() * 3 + 12);
+    for (widgets::DBMemo* m : {RxCorpoEMail, MRodaPe}) m->setMinimumWidth(m->fontMetrics().averageCharWidth() * 70);
     RxCorpoEMail->setMinimumHeight(RxCorpoEMail->fontMetrics().lineSpacing() * 8);
     RxCorpoEMail->bind(&FDQParametros, QStringLiteral("EMAIL_TEXTO"));
     MRodaPe->bind(&FDQParametros, QStringLiteral("RODAPE_EXTR"));
@@ -71,7 +72,12 @@ TFRelExtratoContas::TFRelExtratoContas(data::Connection& conexao, const QString&
     BCancela = widgets::botao(this, QStringLiteral("BCancela"), QStringLiteral("&Cancelar"));
     BCancela->setToolTip(QStringLiteral("Para o envio antes da próxima conta (Esc)"));
     BCancela->setEnabled(false);
-    linha({{QString(), BCancela}});
+    // beside the frame's output buttons
+    for (int i = 0; i < layout()->count(); ++i)
+        if (auto* row = qobject_cast<QBoxLayout*>(layout()->itemAt(i)->layout()); row && row->indexOf(BPDF) >= 0) {
+            row->insertWidget(row->indexOf(BPDF) + 1, BCancela);
+            break;
+        }
     connect(BCancela, &QPushButton::clicked, this, [this] { cancelar_ = true; });
     Panel1 = new QLabel(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
