@@ -13,6 +13,7 @@
 #include "platform/os/Workstation.h"
 #include "platform/widgets/Messages.h"
 #include "reports/URelExtrato.h"
+#include "reports/URelExtratoContas.h"
 #include "support/TestDb.h"
 #include <QAction>
 #include <QComboBox>
@@ -541,6 +542,23 @@ TEST_F(PrincipalTest, StatementReportEntryOpensTheReportWindowOverTheProgramsFol
     w->DirAplic = QStringLiteral("/opt/quelto/");
     w->Extrato1->trigger();
     EXPECT_EQ(vistas, QStringList{QStringLiteral("FRelExtrato|/opt/quelto/")});
+    EXPECT_TRUE(rec.entries.empty()) << rec.texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(PrincipalTest, EachReportEntryOpensItsReportWindow) {
+    entraComo(QStringLiteral("ana"), QStringLiteral("s7"));
+    QStringList vistas;
+    widgets::setModalHandler([&](QDialog& d) {
+        if (auto* r = dynamic_cast<reports::FrameRelatorio*>(&d)) vistas << r->objectName() + QLatin1Char('|') + r->DirAplic();
+        return int(QDialog::Rejected);
+    });
+    w->DirAplic = QStringLiteral("/opt/quelto/");
+    for (QAction* a : {w->ExtratoporContas1, w->Disponibilidades1, w->RelaodeBancos1, w->otaispTDocumento1,
+                       w->RelEvoluoDespesasResumido1, w->RelEvoluoDespesasDetalhado1})
+        a->trigger();
+    EXPECT_EQ(vistas, (QStringList{"FRelExtratoContas|/opt/quelto/", "FRelDisponibilidades|/opt/quelto/",
+                                   "FRelTTDoc|/opt/quelto/", "FRelRTDoc|/opt/quelto/", "FRelEvDesp|/opt/quelto/",
+                                   "FRelEvDespDetalhe|/opt/quelto/"}));
     EXPECT_TRUE(rec.entries.empty()) << rec.texts().join(QStringLiteral(" | ")).toStdString();
 }
 
