@@ -131,8 +131,8 @@ void TFRelExtratoContas::BPDFClick() {
     BImpr->setEnabled(false);
     EnviaEMail = widgets::askYesNo(QStringLiteral("Envia E-Mail?"), QStringLiteral("ATENÇÃO:"), false);
     salvaTextos();
-    conta(GCC);  // texts without a code stop here with the conversion error
-    conta(GCCF);
+    bancoAgencia(GCC);  // a text without a code, or the code of no account, stops here and says so
+    bancoAgencia(GCCF);
     const QString inicial = GCC->currentText(), final = GCCF->currentText();
     reports::PedidoLote pedido;
     pedido.dti = data(GDti);
