@@ -1,6 +1,7 @@
 #include "reports/Disponibilidades.h"
 #include "platform/data/Query.h"
 #include "reports/Colunas.h"
+#include <algorithm>
 
 using namespace report;
 

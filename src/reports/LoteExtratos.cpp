@@ -8,6 +8,7 @@
 #include "reports/Selecao.h"
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace reports {
 
