@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -119,16 +118,12 @@ report::Prepared TFRelExtratoContas::PreparaImpressao() {
 }
 
 void TFRelExtratoContas::BPDFClick() {
-    const QPointer<QPushButton> pdf(BPDF), impr(BImpr);
-    struct Religa {
-        QPointer<QPushButton> a, b;
-        ~Religa() {
-            if (a) a->setEnabled(true);
-            if (b) b->setEnabled(true);
-        }
-    } religa{pdf, impr};
-    BPDF->setEnabled(false);
-    BImpr->setEnabled(false);
+    // both outputs stay disabled while the batch runs: it lets events through for the
+    // status line and the cancel button
+    emExecucao(BPDF, [this] { emExecucao(BImpr, [this] { loteDePdfs(); }); });
+}
+
+void TFRelExtratoContas::loteDePdfs() {
     EnviaEMail = widgets::askYesNo(QStringLiteral("Envia E-Mail?"), QStringLiteral("ATENÇÃO:"), false);
     salvaTextos();
     bancoAgencia(GCC);  // a text without a code, or the code of no account, stops here and says so

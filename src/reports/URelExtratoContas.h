@@ -41,6 +41,7 @@ protected:
 
 private:
     void salvaTextos();
+    void loteDePdfs();
     QString dirHist_;
     bool processando_ = false;
     bool cancelar_ = false;
