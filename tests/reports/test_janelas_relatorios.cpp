@@ -1,6 +1,7 @@
 // The report windows of the statement by accounts, availability, document types and
 // expense evolution, on the report frame: their defaults, what they print, the texts
 // of the company record, the PDF batch with its status line, summary and cancelling.
+#include "SmtpTestServer.h"
 #include "db/DbHelpers.h"
 #include "platform/data/Format.h"
 #include "platform/report/Preview.h"
@@ -14,6 +15,7 @@
 #include "support/TestDb.h"
 #include <QApplication>
 #include <QDir>
+#include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -221,4 +223,36 @@ TEST_F(Janelas, EscapeDuringTheBatchStopsItAndTheWindowStaysOpen) {
     QKeyEvent k(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&w, &k);
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(Janelas, PdfBatchWithEMailUsesTheCompanyRecordsSettingsAndReportsTheRefusedAccount) {
+    testsupport::SmtpTestServer::Options o;
+    o.refuse = QStringList{"norte@cliente.com.br"};
+    testsupport::SmtpTestServer server(o);
+    ASSERT_TRUE(server.started()) << s(server.why());
+    const testsupport::ScopedCaFile ca(testsupport::testCertificates().cert);
+    c.execute(QStringLiteral("update PARAMETROS set SERVEMAIL_NOMEREMET = ' Tesouraria ', SERVEMAIL_EMAIL = 't@empresa.com.br', "
+                             "SERVEMAIL_USERNAME = 'quelto', SERVEMAIL_SENHA = 's3nh@ forte', SERVEMAIL_SMTP = '127.0.0.1', "
+                             "SERVEMAIL_PORTA = :p"),
+              {{"p", server.port()}});
+    c.execute(QStringLiteral("update AGENCIAS set EMAIL = 'norte@cliente.com.br' where COD_CTREDUZ = 3"));
+    c.execute(QStringLiteral("update AGENCIAS set EMAIL = 'centro@cliente.com.br' where COD_CTREDUZ = 7"));
+    TFRelExtratoContas w(c, dirAplic, dirHist);
+    w.FormShow();
+    w.GDtf->setDate(QDate::currentDate().addDays(1));
+    w.RxCorpoEMail->setPlainText(QStringLiteral("Corpo digitado agora"));
+    rec.answers.push_back(true);  // "Envia E-Mail?" Yes
+    w.BPDF->click();
+    ASSERT_EQ(rec.entries.size(), 2u);
+    const QStringList linhas = rec.entries[1].text.split('\n');
+    ASSERT_EQ(linhas.size(), 4) << s(rec.entries[1].text);
+    EXPECT_EQ(s(linhas[2]), "Enviados: 1. Falharam: 1");
+    EXPECT_TRUE(linhas[3].startsWith(QStringLiteral("BRADESCO-Norte: O servidor de e-mail recusou a mensagem: 550")))
+        << s(linhas[3]);
+    const QList<QJsonObject> got = server.received();
+    ASSERT_EQ(got.size(), 1);
+    const QJsonObject m = got[0][u"message"].toObject();
+    EXPECT_EQ(m[u"from"].toArray(), (QJsonArray{QJsonArray{"Tesouraria", "t@empresa.com.br"}}));
+    EXPECT_EQ(s(m[u"parts"].toArray()[0].toObject()[u"text"].toString().trimmed()), "Corpo digitado agora");
+    EXPECT_EQ(m[u"parts"].toArray().size(), 2);  // with its PDF
 }
