@@ -250,3 +250,33 @@ TEST_F(Relatorios, TwoWorkstationsRefreshingTheSameMonthsBothSucceed) {
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
     EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from RESUMO where ANO_MES = '2024/07' and TEMPORARIO = 'N'")).toInt(), 5);
 }
+
+TEST_F(Relatorios, AvailabilityWhileAnotherWorkstationStoresAnotherDatePrintsTheChosenDateOnly) {
+    auto other = db.openAnother();
+    QStringList body;
+    QString failure;
+    {
+        // the other workstation has stored the balances of 31/08 and not committed yet
+        data::Transaction t(*other);
+        data::Query q(*other, QStringLiteral("select * from p_disponibil(:D)"));
+        q.setParam(QStringLiteral("D"), d(2024, 8, 31));
+        q.open();
+        q.close();
+        std::thread mine([&] {
+            try {
+                body = corpo(reports::prepararDisponibilidades(c, d(2024, 7, 2), opcoes()));
+            } catch (const data::DbError& e) {
+                failure = e.text();
+            }
+        });
+        QThread::msleep(300);
+        t.commit();
+        mine.join();
+    }
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(body, (QStringList{
+                        "003;0237;0055;BRADESCO-Norte;02/07/2024;500,00;500,00",
+                        "007;0341;1234;ITAÚ-Centro;02/07/2024;2.104,56;2.204,56",
+                        "Total;2.604,56;2.704,56",
+                    }));
+}
