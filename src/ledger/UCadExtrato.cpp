@@ -1,0 +1,500 @@
+#include "ledger/UCadExtrato.h"
+#include "ledger/ExtratoRegras.h"
+#include "ledger/Saldos.h"
+#include "ledger/UCadExtrato_Dig.h"
+#include "ledger/UCadExtrato_Tranf.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Format.h"
+#include "platform/data/Query.h"
+#include "platform/widgets/Edits.h"
+#include "platform/widgets/Guard.h"
+#include "platform/widgets/Messages.h"
+#include "platform/widgets/SearchBar.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kData = QStringLiteral("DATA");
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+// Label3: a double click opens the saved statements (not part of this window yet)
+class Rotulo : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> duploClique;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        QLabel::mouseDoubleClickEvent(e);
+        if (duploClique) duploClique();
+    }
+};
+
+QToolButton* ferramenta(QWidget* pai, const char* nome, QStyle::StandardPixmap figura, const QString& dica) {
+    auto* b = new QToolButton(pai);
+    b->setObjectName(QLatin1String(nome));
+    b->setIcon(pai->style()->standardIcon(figura));
+    b->setToolTip(dica);
+    b->setAutoRaise(true);
+    return b;
+}
+
+QPushButton* comando(QWidget* pai, const char* nome, const QString& texto) {
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(QLatin1String(nome));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+TFCadExtrato::TFCadExtrato(data::Connection& c, QWidget* parent)
+    : JanelaCadastro(parent, S("Manutenção da Movimentação Bancária")), conexao(c) {
+    setObjectName(QStringLiteral("FCadExtrato"));
+    GrExt = DBGrid1;
+    GrExt->setObjectName(QStringLiteral("GrExt"));
+
+    FDQTpDocum = new data::Dataset(&c, this);
+    FDQTpDocum->setSql(QStringLiteral("SELECT * FROM TP_DOCUM\nOrder By DESCRICAO"));
+    FDQTpDocum->readOnly = true;
+    FDQDebCred = new data::Dataset(&c, this);
+    FDQDebCred->setSql(QStringLiteral("SELECT * FROM Z_DEB_CRED\nOrder By DESCRICAO"));
+    FDQDebCred->readOnly = true;
+    FDQAgencias = new data::Dataset(&c, this);
+    FDQAgencias->setSql(QStringLiteral("SELECT * FROM Agencias\nWhere CC_Ativa='S'\nOrder By COD_BANCO,Nome_BanAge"));
+    FDQAgencias->readOnly = true;
+
+    FDQuery = new data::Dataset(&c, this);
+    FDQuery->setObjectName(QStringLiteral("FDQuery"));
+    FDQuery->setUpdateTable(QStringLiteral("EXTRATO"));
+    FDQuery->addLookupField(QStringLiteral("TDocum"), QStringLiteral("COD_TPDOCUM"), FDQTpDocum,
+                            QStringLiteral("COD_TPDOCUM"), QStringLiteral("DESCRICAO"), 15);
+    FDQuery->addLookupField(QStringLiteral("DebCred"), QStringLiteral("TIPO_DC"), FDQDebCred, QStringLiteral("TIPO_DC"),
+                            QStringLiteral("DESCRICAO"), 15);
+    FDQuery->addLookupField(QStringLiteral("Conta"), QStringLiteral("COD_CTREDUZ"), FDQAgencias,
+                            QStringLiteral("COD_CTREDUZ"), QStringLiteral("NOME_BANAGE"), 36);
+    FDQuery->beforeInsert = [this](data::Dataset& ds) { FDQueryBeforeInsert(ds); };
+    FDQuery->afterInsert = [this](data::Dataset& ds) { FDQueryAfterInsert(ds); };
+    FDQuery->afterEdit = [this](data::Dataset& ds) { FDQueryAfterEdit(ds); };
+    FDQuery->beforePost = [this](data::Dataset& ds) { FDQueryBeforePost(ds); };
+    FDQuery->afterPost = [this](data::Dataset& ds) { FDQueryAfterPost(ds); };
+    FDQuery->beforeDelete = [this](data::Dataset& ds) { FDQueryBeforeDelete(ds); };
+    FDQuery->afterDelete = [this](data::Dataset& ds) { FDQueryAfterDelete(ds); };
+    FDQuery->afterOpen = [this](data::Dataset&) { ligaCampos(); };
+
+    const QString dinheiro = QStringLiteral("###,###,##0.00"), inteiro = QStringLiteral("###,###,##0");
+    setDataset(FDQuery, {{kData, QStringLiteral("DATA"), 12},
+                         {QStringLiteral("DOCUMENTO"), QStringLiteral("Docum"), 5, inteiro},
+                         {QStringLiteral("TDocum"), QStringLiteral("Tipo do Docum."), 18},
+                         {QStringLiteral("HISTORICO"), S("Histórico"), 25},
+                         {QStringLiteral("DebCred"), QStringLiteral("Tipo"), 12},
+                         {QStringLiteral("VALOR"), QStringLiteral("Valor"), 12, dinheiro},
+                         {QStringLiteral("SALDO_PREV"), QStringLiteral("Saldo Previsto"), 12, dinheiro, true},
+                         {QStringLiteral("SALDO_REAL"), QStringLiteral("Saldo Real"), 12, dinheiro, true},
+                         {QStringLiteral("BAIXADO"), QStringLiteral("Bx"), 2, QString(), true},
+                         {QStringLiteral("DT_BAIXA"), QStringLiteral("Dt.Baixa"), 10, QString(), true},
+                         {QStringLiteral("SEQUENCIA"), QStringLiteral("Sequencia"), 8, inteiro, true}});
+    GrExt->cellColors = [this](int row, const data::Field& f, bool selected) {
+        return GrExtDrawColumnCell(row, f, selected);
+    };
+
+    // top panel: the account list and its buttons
+    auto* rotulo = new Rotulo(QStringLiteral("Agência/CC"), this);
+    rotulo->duploClique = [] {};
+    Label3 = rotulo;
+    Label3->setObjectName(QStringLiteral("Label3"));
+    GCC = new QComboBox(this);
+    GCC->setObjectName(QStringLiteral("GCC"));
+    GCC->setMaxVisibleItems(40);
+    QFont fixa(QStringLiteral("Monospace"));
+    fixa.setStyleHint(QFont::TypeWriter);
+    fixa.setBold(true);
+    fixa.setPixelSize(19);
+    GCC->setFont(fixa);
+    GCC->setMinimumContentsLength(46);
+    BAnt = ferramenta(this, "BAnt", QStyle::SP_ArrowLeft, S("Conta anterior"));
+    BProx = ferramenta(this, "BProx", QStyle::SP_ArrowRight, S("Próxima conta"));
+    BConecta = ferramenta(this, "BConecta", QStyle::SP_DriveNetIcon, S("Trocar de banco de dados"));
+    ImSaida = ferramenta(this, "ImSaida", QStyle::SP_DialogCloseButton, S("Saída"));
+    barra()->addWidget(Label3);
+    barra()->addWidget(GCC, 1);
+    barra()->addWidget(BAnt);
+    barra()->addWidget(BProx);
+    barra()->addStretch();
+    barra()->addWidget(BConecta);
+    barra()->addWidget(ImSaida);
+
+    // bottom panel: search fields and commands
+    GDes = new QLineEdit(this);
+    GDes->setObjectName(QStringLiteral("GDes"));
+    GVal = new widgets::MoneyEdit(this);
+    GVal->setObjectName(QStringLiteral("GVal"));
+    GVal->setMaximumWidth(140);
+    SpeedButton1 = ferramenta(this, "SpeedButton1", QStyle::SP_DialogResetButton, QStringLiteral("Limpa pesquisa."));
+    BNovo = comando(this, "BNovo", QStringLiteral("F1-&Novo Lançam."));
+    BBaixa = comando(this, "BBaixa", QStringLiteral("F2-&Baixa S/N"));
+    BExclui = comando(this, "BExclui", QStringLiteral("F3-&Exclui"));
+    BRecalc = comando(this, "BRecalc", QStringLiteral("F5-&Recalcula"));
+    BTransf = comando(this, "BTransf", QStringLiteral("&Transferencia"));
+    BImprime = comando(this, "BImprime", QStringLiteral("&Extrato 30+10"));
+    BLancSaldo = comando(this, "BLancSaldo", QStringLiteral("&Difer. Saldo"));
+    BDisponib = comando(this, "BDisponib", QStringLiteral("&Disponibilidades"));
+    BLancPadr = comando(this, "BLancPadr", S("&Atual.Lanç.Padrão"));
+    BParcelas = comando(this, "BParcelas", S("&Lanç.Parceças"));
+    BGraf = comando(this, "BGraf", S("&Gráfico"));
+    // windows of their own, not built yet
+    for (QPushButton* b : {BImprime, BLancSaldo, BDisponib, BLancPadr, BParcelas, BGraf}) b->setEnabled(false);
+
+    auto* pesquisa = new QHBoxLayout;
+    auto* lDes = new QLabel(QStringLiteral("Pesq. Texto"), this);
+    lDes->setBuddy(GDes);
+    auto* lVal = new QLabel(QStringLiteral("Pesq. Valor"), this);
+    lVal->setBuddy(GVal);
+    pesquisa->addWidget(lDes);
+    pesquisa->addWidget(GDes, 1);
+    pesquisa->addWidget(lVal);
+    pesquisa->addWidget(GVal);
+    pesquisa->addWidget(SpeedButton1);
+    auto* comandos = new QGridLayout;
+    const QList<QPushButton*> botoes{BNovo, BBaixa, BExclui, BRecalc, BTransf, BImprime,
+                                     BLancSaldo, BDisponib, BLancPadr, BParcelas, BGraf};
+    for (int i = 0; i < botoes.size(); ++i) comandos->addWidget(botoes[i], i / 6, i % 6);
+    auto* raiz = static_cast<QVBoxLayout*>(layout());
+    raiz->addLayout(pesquisa);
+    raiz->addLayout(comandos);
+
+    // wiring
+    connect(GCC, &QComboBox::activated, this, widgets::guarded([this] { MudaCC(); }));
+    connect(BAnt, &QToolButton::clicked, this, widgets::guarded([this] { BAntClick(); }));
+    connect(BProx, &QToolButton::clicked, this, widgets::guarded([this] { BProxClick(); }));
+    connect(BConecta, &QToolButton::clicked, this, widgets::guarded([this] { BConectaClick(); }));
+    connect(ImSaida, &QToolButton::clicked, this, &QDialog::accept);
+    connect(GDes, &QLineEdit::textChanged, this, widgets::guarded([this] { Pesquisa(); }));
+    connect(GVal, &widgets::MoneyEdit::valueChanged, this, widgets::guarded([this] { Pesquisa(); }));
+    connect(SpeedButton1, &QToolButton::clicked, this, widgets::guarded([this] { SpeedButton1Click(); }));
+    connect(BNovo, &QPushButton::clicked, this, widgets::guarded([this] { BNovoClick(); }));
+    connect(BBaixa, &QPushButton::clicked, this, widgets::guarded([this] { BBaixaClick(); }));
+    connect(BExclui, &QPushButton::clicked, this, widgets::guarded([this] { BExcluiClick(); }));
+    connect(BRecalc, &QPushButton::clicked, this, widgets::guarded([this] { BRecalcClick(); }));
+    connect(BTransf, &QPushButton::clicked, this, widgets::guarded([this] { BTransfClick(); }));
+    // the F-keys work wherever the focus is in this window
+    const std::pair<Qt::Key, std::function<void()>> teclas[] = {
+        {Qt::Key_F1, [this] { BNovoClick(); }},    {Qt::Key_F2, [this] { BBaixaClick(); }},
+        {Qt::Key_F3, [this] { BExcluiClick(); }},  {Qt::Key_F5, [this] { BRecalcClick(); }},
+        {Qt::Key_F8, [this] { RepeteLancam(); }}};
+    for (const auto& [tecla, acao] : teclas) {
+        auto* atalho = new QShortcut(QKeySequence(tecla), this);
+        atalho->setContext(Qt::WindowShortcut);
+        connect(atalho, &QShortcut::activated, this, widgets::guarded(acao));
+    }
+    resize(1000, 600);
+}
+
+QStringList TFCadExtrato::colunasProtegidas() {
+    return {QStringLiteral("SEQUENCIA"), QStringLiteral("BAIXADO"), QStringLiteral("DT_BAIXA"),
+            QStringLiteral("SALDO_PREV"), QStringLiteral("SALDO_REAL")};
+}
+
+void TFCadExtrato::protegeColunas(bool protegidas, const QStringList& quais) {
+    for (const QString& n : quais)
+        if (data::Field* f = FDQuery->findField(n)) f->readOnly = protegidas;
+}
+
+// The rules that hang on single fields; the fields exist once the query has opened.
+void TFCadExtrato::ligaCampos() {
+    data::Dataset& q = *FDQuery;
+    q[QStringLiteral("COD_TPDOCUM")].onChange = [this](data::Field& f) { FDQueryCOD_TPDOCUMChange(f); };
+    q[QStringLiteral("HISTORICO")].onChange = [this](data::Field& f) { FDQueryHISTORICOChange(f); };
+    q[kData].onChange = [this](data::Field& f) { FDQueryDATAChange(f); };
+    q[QStringLiteral("DOCUMENTO")].onChange = [this](data::Field&) {
+        if (!proprio_) documentoDigitado_ = true;
+    };
+    q[QStringLiteral("VALOR")].onSetText = [this](data::Field& f, const QString& t) { FDQueryVALORSetText(f, t); };
+    q[QStringLiteral("COD_TPDOCUM")].displayFormat = QStringLiteral("0000");
+    if (!Inserindo || !q.isEditing()) protegeColunas(true);
+}
+
+// ---------------------------------------------------------------- opening and accounts
+
+void TFCadExtrato::FormShow() {
+    if (QScreen* tela = screen()) {
+        const QRect a = tela->availableGeometry();
+        const QRect moldura = frameGeometry();
+        const int extra = moldura.height() - height();
+        resize(width(), a.height() - 50 - extra);
+        move(a.right() + 1 - moldura.width(), a.top());
+    }
+    conexao.scalar(QStringLiteral(
+        "SELECT GEN_ID(GEN_EXTRATO, (SELECT MAX(Sequencia) FROM EXTRATO) -GEN_ID(GEN_EXTRATO,0)) FROM RDB$DATABASE"));
+    Inserindo = false;
+    CDC = QStringLiteral("D");
+    CHis.clear();
+    CDta = QDate::currentDate();
+    leParametros();
+    FDQTpDocum->close();
+    FDQTpDocum->open();
+    FDQDebCred->close();
+    FDQDebCred->open();
+    Mostra_Agenc_Princ();
+    GCC->setCurrentIndex(CCIni);
+    MudaCC();
+}
+
+void TFCadExtrato::leParametros() {
+    data::Query p(conexao, QStringLiteral("SELECT * FROM Parametros"));
+    p.open();
+    if (p.eof()) return;
+    if (!p.isNull(QStringLiteral("COD_BANCO"))) CBan = p.asInt(QStringLiteral("COD_BANCO"));
+    if (!p.isNull(QStringLiteral("COD_AGENCIA"))) CAge = p.asInt(QStringLiteral("COD_AGENCIA"));
+    if (!p.isNull(QStringLiteral("COD_CTREDUZ"))) CCC = p.asInt(QStringLiteral("COD_CTREDUZ"));
+    if (!p.isNull(QStringLiteral("FANTASIA"))) {
+        const QString fantasia = p.asString(QStringLiteral("FANTASIA"));
+        if (auto* principal = qobject_cast<QMainWindow*>(parentWidget() ? parentWidget()->window() : nullptr))
+            principal->setWindowTitle(QStringLiteral("Velorin (") + fantasia + QLatin1Char(')'));
+        setWindowTitle(S("Manutenção da Movimentação Bancária (") + fantasia + QLatin1Char(')'));
+    }
+}
+
+void TFCadExtrato::Mostra_Agenc_Princ() {
+    GCC->clear();
+    FDQAgencias->close();
+    FDQAgencias->open();
+    QStringList itens;
+    data::Dataset& a = *FDQAgencias;
+    for (int r = 0; r < a.recordCount(); ++r) {
+        const int codigo = a[QStringLiteral("COD_CTREDUZ")].valueAt(r).toInt();
+        itens << ledger::itemConta(codigo, a[QStringLiteral("NOME_BANAGE")].valueAt(r).toString(),
+                                   a[QStringLiteral("COD_BANCO")].valueAt(r).toInt(),
+                                   a[QStringLiteral("COD_AGENCIA")].valueAt(r).toInt());
+        if (codigo == CCC) CCIni = r;
+    }
+    GCC->addItems(itens);
+}
+
+void TFCadExtrato::MudaCC() {
+    if (GCC->count() == 0) return;
+    const int codigo = ledger::codigoDoItem(GCC->currentText());
+    if (GCC->findText(GCC->currentText()) < 0 || codigo <= 0) return;
+    CCC = codigo;
+    Pesquisa();
+    FDQuery->last();
+    data::Query a(conexao, QStringLiteral("SELECT * FROM Agencias Where COD_CTREDUZ = :CRed"));
+    a.setParam(QStringLiteral("CRed"), CCC);
+    a.open();
+    if (!a.eof()) {
+        CBan = a.asInt(QStringLiteral("COD_BANCO"));
+        CAge = a.asInt(QStringLiteral("COD_AGENCIA"));
+    }
+    if (!FDQuery->isEmpty()) posiciona();
+    else if (contaSemLancamentos()) CriaSaldoInicial();
+}
+
+bool TFCadExtrato::contaSemLancamentos() const {
+    return conexao
+        .scalar(QStringLiteral("select first 1 SEQUENCIA from EXTRATO where COD_CTREDUZ = :CRed"),
+                {{QStringLiteral("CRed"), CCC}})
+        .isNull();
+}
+
+void TFCadExtrato::Pesquisa() {
+    QString sql = QStringLiteral(" SELECT * FROM Extrato Where COD_CTREDUZ=:CRed");
+    const QString texto = GDes->text();
+    if (!texto.isEmpty())
+        sql += QStringLiteral(" and (upper(HISTORICO) like upper(cast(:PESQ as varchar(4000))) escape '\\')");
+    const bool porValor = !GVal->isNull() && !GVal->value().isZero();
+    if (porValor) sql += QStringLiteral("   and Valor = :Valor ");
+    sql += QStringLiteral(" Order By Data,Documento,Sequencia");
+    FDQuery->close();
+    FDQuery->setSql(sql);
+    FDQuery->setParam(QStringLiteral("CRed"), CCC);
+    if (!texto.isEmpty()) FDQuery->setParam(QStringLiteral("PESQ"), widgets::SearchBar::likeAnywhere(texto));
+    if (porValor) FDQuery->setParam(QStringLiteral("Valor"), QVariant::fromValue(GVal->value()));
+    FDQuery->open();
+    posiciona();
+}
+
+void TFCadExtrato::posiciona() {
+    if (FDQuery->isEmpty()) return;
+    if (FDQuery->locate(kData, CDta)) return;
+    const QVariant antes = conexao.scalar(
+        QStringLiteral(" select first 1 data from extrato Where data < :Dta Order By data descending"),
+        {{QStringLiteral("Dta"), CDta}});
+    if (antes.isNull()) FDQuery->last();
+    else FDQuery->locate(kData, antes.toDate());
+}
+
+void TFCadExtrato::CriaSaldoInicial() {
+    data::Query t(conexao, QStringLiteral(
+        " select * from TP_DOCUM Where ((upper(DESCRICAO) like '%APL%')     or (upper(DESCRICAO) like '%JUR%')"
+        "     or (upper(DESCRICAO) like '%SAL%')     or (upper(DESCRICAO) like '%DEP%')) order By DESCRICAO"));
+    t.open();
+    if (!t.eof()) CTDc = t.asInt(QStringLiteral("COD_TPDOCUM"));
+    t.close();
+    const QDate inicio = ledger::inicioDoAno(QDate::currentDate());
+    conexao.execute(
+        QStringLiteral("insert into EXTRATO (SEQUENCIA, DATA, COD_CTREDUZ, COD_BANCO, COD_AGENCIA, COD_TPDOCUM, "
+                       "DOCUMENTO, IDENTIFICACAO, HISTORICO, TIPO_DC, BAIXADO, DT_BAIXA, VALOR, SALDO_PREV, SALDO_REAL) "
+                       "values (0, :Dta, :CRed, :Ban, :Age, :TDc, :Doc, 0, 'SALDO INICIAL', 'C', 'S', :Dta, 0, 0, 0)"),
+        {{QStringLiteral("Dta"), inicio}, {QStringLiteral("CRed"), CCC}, {QStringLiteral("Ban"), CBan},
+         {QStringLiteral("Age"), CAge}, {QStringLiteral("TDc"), CTDc},
+         {QStringLiteral("Doc"), ledger::proximoDocumento(conexao, CCC, inicio)}});
+    // the row carries the account's opening balance, as every later row will
+    ledger::CalculaSaldos(conexao, CBan, CAge, inicio.addDays(-1));
+    Pesquisa();
+}
+
+void TFCadExtrato::BAntClick() {
+    if (GCC->count() == 0) return;
+    const int i = GCC->currentIndex();
+    GCC->setCurrentIndex(i <= 0 ? GCC->count() - 1 : i - 1);
+    MudaCC();
+}
+
+void TFCadExtrato::BProxClick() {
+    if (GCC->count() == 0) return;
+    const int i = GCC->currentIndex();
+    GCC->setCurrentIndex(i >= GCC->count() - 1 ? 0 : i + 1);
+    MudaCC();
+}
+
+void TFCadExtrato::BConectaClick() {
+    if (!trocaBanco || !trocaBanco()) return;
+    CCC = 1;
+    leParametros();
+    FDQTpDocum->close();
+    FDQTpDocum->open();
+    FDQDebCred->close();
+    FDQDebCred->open();
+    Mostra_Agenc_Princ();
+    GCC->setCurrentIndex(CCIni);
+    MudaCC();
+}
+
+void TFCadExtrato::SpeedButton1Click() {
+    const QSignalBlocker b1(GDes);
+    GDes->clear();
+    GVal->setValue(data::Money());
+    Pesquisa();
+}
+
+// ---------------------------------------------------------------- commands
+
+void TFCadExtrato::BNovoClick() {
+    if (!FDQuery->isActive()) return;
+    {
+        TFCadExtrato_Dig dialogo(*this, this);
+        widgets::showModal(dialogo);
+    }
+    if (FDQuery->isEditing()) return;
+    FDQuery->refresh();
+}
+
+void TFCadExtrato::BBaixaClick() {
+    if (!FDQuery->isActive() || FDQuery->isEmpty()) return;
+    data::Dataset& q = *FDQuery;
+    CDta = q[kData].asDate();
+    const QStringList baixa{QStringLiteral("BAIXADO"), QStringLiteral("DT_BAIXA")};
+    protegeColunas(false, baixa);
+    struct Protege {
+        TFCadExtrato* w;
+        QStringList c;
+        ~Protege() { w->protegeColunas(true, c); }
+    } protege{this, baixa};
+    q.edit();
+    if (q[QStringLiteral("BAIXADO")].asString() == QLatin1String("N")) {
+        q[QStringLiteral("BAIXADO")].setValue(QStringLiteral("S"));
+        q[QStringLiteral("DT_BAIXA")].setValue(QDate::currentDate());
+    } else {
+        q[QStringLiteral("BAIXADO")].setValue(QStringLiteral("N"));
+        q[QStringLiteral("DT_BAIXA")].clear();
+    }
+    q.post();
+    if (!q.isEditing()) q.locate(kData, CDta);
+}
+
+void TFCadExtrato::BExcluiClick() {
+    if (!FDQuery->isActive() || FDQuery->isEmpty()) return;
+    if (!widgets::askYesNo(QStringLiteral("Exclui este registro?"), QStringLiteral("ATENÇÃO:"), false)) return;
+    FDQuery->remove();   // the deletion rules recalculate and re-read
+}
+
+void TFCadExtrato::BRecalcClick() {
+    if (FDQuery->isActive() && FDQuery->isEditing()) {
+        FDQuery->post();
+        if (FDQuery->isEditing()) return;
+    }
+    ledger::CalculaSaldosTotal(conexao, CBan, CAge);
+    Pesquisa();
+}
+
+void TFCadExtrato::BTransfClick() {
+    if (!FDQuery->isActive() || FDQuery->isEmpty()) return;
+    // a row still being typed is stored first: the transfer copies the stored entry
+    if (FDQuery->isEditing()) {
+        FDQuery->post();
+        if (FDQuery->isEditing()) return;
+    }
+    TFCadExtrato_Tranf dialogo(*this, this);
+    widgets::showModal(dialogo);
+}
+
+void TFCadExtrato::RepeteLancam() {
+    if (!FDQuery->isActive() || !FDQuery->isEditing()) return;
+    data::Dataset& q = *FDQuery;
+    q[QStringLiteral("COD_TPDOCUM")].setValue(CTDc);
+    q[QStringLiteral("HISTORICO")].setValue(CHis);
+    q[QStringLiteral("TIPO_DC")].setValue(CDC);
+    q[QStringLiteral("VALOR")].setValue(QVariant::fromValue(CVal));
+}
+
+// ---------------------------------------------------------------- closing
+
+QString TFCadExtrato::motivoIncompleto() const {
+    if (!FDQuery->isActive() || !FDQuery->isEditing()) return QString();
+    const data::Dataset& q = *FDQuery;
+    const QStringList f = ledger::faltas({q[QStringLiteral("COD_CTREDUZ")].asInt(), q[QStringLiteral("COD_TPDOCUM")].asInt(),
+                                          !q[QStringLiteral("VALOR")].isNull(), q[QStringLiteral("HISTORICO")].asString(),
+                                          q[QStringLiteral("TIPO_DC")].asString()});
+    if (f.isEmpty()) return QString();
+    QString falta = f.last();
+    if (f.size() > 1) falta = QStringList(f.mid(0, f.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" e ") + falta;
+    return S("O lançamento de %1, documento %2, está incompleto: falta %3.\n"
+             "Complete-o ou cancele-o (Esc) antes de sair.")
+        .arg(formato::date(q[kData].asDate()), q[QStringLiteral("DOCUMENTO")].asString(), falta);
+}
+
+bool TFCadExtrato::FormClose() {
+    if (FDQuery->isActive() && FDQuery->isEditing()) {
+        if (!widgets::guard([this] { FDQuery->post(); })) return false;
+        if (FDQuery->isEditing()) {
+            widgets::showMessage(motivoIncompleto(), QStringLiteral("ATENÇÃO:"));
+            return false;
+        }
+    }
+    return widgets::guard([this] {
+        data::Query x(conexao, QStringLiteral("select * from P_CONTALANCAM_XE"));
+        x.open();
+        x.close();
+        conexao.execute(QStringLiteral("update PARAMETROS set COD_CTREDUZ = :CRed, COD_BANCO = :Ban, COD_AGENCIA = :Age"),
+                        {{QStringLiteral("CRed"), CCC}, {QStringLiteral("Ban"), CBan}, {QStringLiteral("Age"), CAge}});
+    });
+}
+
+void TFCadExtrato::done(int r) {
+    if (!FormClose()) return;
+    QDialog::done(r);
+}

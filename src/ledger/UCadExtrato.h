@@ -1,0 +1,116 @@
+#pragma once
+#include "platform/data/Money.h"
+#include "platform/widgets/JanelaCadastro.h"
+#include <QDate>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace data {
+class Connection;
+class Dataset;
+class Field;
+}
+namespace widgets {
+class MoneyEdit;
+}
+
+// The statement of one account: every entry in date order with the forecast and real
+// balances after it; entries are typed in the grid or in the entry dialog, settled,
+// deleted, repeated and transferred from here. Balances are computed by the database
+// after every change; the window re-reads the rows.
+class TFCadExtrato : public widgets::JanelaCadastro {
+    Q_OBJECT
+public:
+    explicit TFCadExtrato(data::Connection& conexao, QWidget* parent = nullptr);
+
+    data::Connection& conexao;
+
+    // --- statement query and its lookup lists
+    data::Dataset* FDQuery;
+    data::Dataset* FDQTpDocum;
+    data::Dataset* FDQDebCred;
+    data::Dataset* FDQAgencias;
+    widgets::DBGrid* GrExt;   // the grid of the base window
+
+    // --- controls
+    QLabel* Label3;
+    QComboBox* GCC;
+    QToolButton *BAnt, *BProx, *BConecta, *ImSaida;
+    QLineEdit* GDes;
+    widgets::MoneyEdit* GVal;
+    QToolButton* SpeedButton1;
+    QPushButton *BNovo, *BBaixa, *BExclui, *BRecalc, *BTransf, *BImprime, *BLancSaldo, *BDisponib, *BLancPadr,
+        *BParcelas, *BGraf;
+
+    // --- working state read by the dialogs
+    int CCC = 0, CBan = 0, CAge = 0, CCIni = 0;
+    QDate CDta;
+    int CTDc = 0;
+    QString CHis;
+    QString CDC = QStringLiteral("D");
+    data::Money CVal;
+    bool Inserindo = false;
+
+    // Switches the database through the chooser; true when the chooser was shown.
+    // Set by the program (the chooser lives with the main window).
+    std::function<bool()> trocaBanco;
+
+    // --- operations
+    void FormShow() override;
+    void Mostra_Agenc_Princ();
+    void MudaCC();
+    void Pesquisa();
+    void CriaSaldoInicial();
+    void BNovoClick();
+    void BBaixaClick();
+    void BExcluiClick();
+    void BRecalcClick();
+    void BTransfClick();
+    void BAntClick();
+    void BProxClick();
+    void BConectaClick();
+    void SpeedButton1Click();
+    void RepeteLancam();
+    // false keeps the window open (a pending row that cannot be stored)
+    bool FormClose();
+
+    // --- rules of the statement query
+    void FDQueryBeforeInsert(data::Dataset& ds);
+    void FDQueryAfterInsert(data::Dataset& ds);
+    void FDQueryAfterEdit(data::Dataset& ds);
+    void FDQueryBeforePost(data::Dataset& ds);
+    void FDQueryAfterPost(data::Dataset& ds);
+    void FDQueryBeforeDelete(data::Dataset& ds);
+    void FDQueryAfterDelete(data::Dataset& ds);
+    void FDQueryCOD_TPDOCUMChange(data::Field& f);
+    void FDQueryHISTORICOChange(data::Field& f);
+    void FDQueryDATAChange(data::Field& f);
+    void FDQueryVALORSetText(data::Field& f, const QString& texto);
+    widgets::DBGrid::Colors GrExtDrawColumnCell(int row, const data::Field& field, bool selected) const;
+
+    // the five columns only the writers of the statement fill: read-only unless opened here
+    void protegeColunas(bool protegidas, const QStringList& quais = colunasProtegidas());
+    static QStringList colunasProtegidas();
+    // moves to the first row of the working date (or the latest date before it)
+    void posiciona();
+    // the pending row's problem, or empty when there is none
+    QString motivoIncompleto() const;
+
+    void done(int r) override;
+
+private:
+    void leParametros();
+    void ligaCampos();
+    void documentoDoDia();
+    bool contaSemLancamentos() const;
+    QDate dataAntiga_;             // the row's date when its edit began
+    QDate excluidaData_;
+    int excluidaBan_ = 0, excluidaAge_ = 0;
+    bool documentoDigitado_ = false;
+    bool proprio_ = false;         // the rules themselves are assigning
+};

@@ -1,0 +1,173 @@
+// The entry dialog's chain of confirmations, and transfers between accounts.
+#include "Fixture.h"
+#include "ledger/UCadExtrato_Dig.h"
+#include "ledger/UCadExtrato_Tranf.h"
+#include "platform/widgets/DBControls.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace ledgertest;
+
+namespace {
+QString S(const char* s) { return QString::fromUtf8(s); }
+}
+
+TEST_F(Extrato, EntryDialogChainsConfirmations) {
+    auto w = abre();   // account 2, opening row only
+    data::Dataset& q = *w->FDQuery;
+    const QDate dia = hoje.addDays(-3);
+    {
+        TFCadExtrato_Dig d(*w, w.get());
+        d.FormShow();
+        EXPECT_EQ(d.GAgeConta->text(), S("0002-ALFA-Norte (1/20)"));
+        EXPECT_EQ(q.state(), data::DsState::Insert);
+        EXPECT_TRUE(d.GTp->count() >= 4);
+        EXPECT_EQ(d.GTp->itemText(0), S("                 0005"));
+        EXPECT_EQ(d.GTp->itemText(1), S("CHEQUE           0001"));
+        // first entry: a date, a type (its name becomes the history), a value typed as the user types it
+        q[QStringLiteral("DATA")].setValue(dia);
+        q[QStringLiteral("COD_TPDOCUM")].setValue(3);
+        EXPECT_EQ(q[QStringLiteral("HISTORICO")].asString(), S("TARIFA"));
+        d.GVal->setFocus();
+        d.GVal->setText(S("1.234,56"));
+        d.GVal->setModified(true);
+        // settled: today's date; back to open keeps the date
+        q[QStringLiteral("BAIXADO")].setValue(QStringLiteral("S"));
+        EXPECT_EQ(q[QStringLiteral("DT_BAIXA")].asDate(), hoje);
+        q[QStringLiteral("BAIXADO")].setValue(QStringLiteral("N"));
+        EXPECT_EQ(q[QStringLiteral("DT_BAIXA")].asDate(), hoje);
+        EXPECT_TRUE(d.GDtB->isHidden());
+        d.BConfClick();
+        ASSERT_EQ(conta(2), 2);
+        EXPECT_EQ(linhas(2)[1].valor, R(123456));
+        EXPECT_EQ(linhas(2)[1].documento, 1);
+        // the next row carries date, type and side
+        EXPECT_EQ(q.state(), data::DsState::Insert);
+        EXPECT_EQ(q[QStringLiteral("DATA")].asDate(), dia);
+        EXPECT_EQ(q[QStringLiteral("COD_TPDOCUM")].asInt(), 3);
+        EXPECT_EQ(q[QStringLiteral("HISTORICO")].asString(), S("TARIFA"));
+        EXPECT_EQ(q[QStringLiteral("DOCUMENTO")].asInt(), 2);
+        q[QStringLiteral("VALOR")].setValue(QVariant::fromValue(R(500)));
+        q[QStringLiteral("TIPO_DC")].setValue(QStringLiteral("C"));
+        d.BConfClick();
+        EXPECT_EQ(conta(2), 3);
+        // F8-His.Ant.: the previous entry's type, history and side, value 0, focus on the value
+        q[QStringLiteral("COD_TPDOCUM")].setValue(1);
+        d.BHisClick();
+        EXPECT_EQ(q[QStringLiteral("COD_TPDOCUM")].asInt(), 3);
+        EXPECT_EQ(q[QStringLiteral("TIPO_DC")].asString(), S("C"));
+        EXPECT_EQ(q[QStringLiteral("VALOR")].asMoney(), R(0));
+        // an incomplete row: nothing stored, nothing said, the dialog stays on it
+        q[QStringLiteral("COD_TPDOCUM")].setValue(0);
+        q[QStringLiteral("HISTORICO")].setValue(QString());
+        d.BConfClick();
+        EXPECT_EQ(q.state(), data::DsState::Insert);
+        EXPECT_EQ(conta(2), 3);
+        EXPECT_TRUE(rec.entries.empty());
+        d.reject();   // the third, unconfirmed row goes away
+    }
+    EXPECT_EQ(q.state(), data::DsState::Browse);
+    EXPECT_EQ(conta(2), 3);
+    EXPECT_TRUE(q[QStringLiteral("BAIXADO")].readOnly);
+    confereSaldos(2);
+}
+
+TEST_F(Extrato, EntryDialogByKeyboard) {
+    auto w = std::make_unique<TFCadExtrato>(conn());
+    w->show();   // runs FormShow
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    widgets::setModalHandler([](QDialog& d) {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        auto& dig = static_cast<TFCadExtrato_Dig&>(d);
+        // the date is focused; Enter moves to the type, then the history, ...
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), dig.GTp) << QApplication::focusWidget()->metaObject()->className()
+                                                        << QApplication::focusWidget()->objectName().toStdString();
+        dig.GTp->setCurrentIndex(dig.GTp->findText(S("DEPOSITO         0002")));
+        emit dig.GTp->activated(dig.GTp->currentIndex());
+        QTest::keyClick(dig.GTp, Qt::Key_Tab);
+        dig.GVal->setFocus();
+        QApplication::processEvents();   // entering the value selects it
+        QTest::keyClicks(dig.GVal, S("1.234,56"));
+        // Enter goes on through the situation to the confirm button, where it confirms
+        for (int i = 0; i < 4 && QApplication::focusWidget() != dig.BConf; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), dig.BConf);
+        QTest::keyClick(dig.BConf, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), dig.GDta->lineEdit());   // the next entry starts on the date
+        dig.BCancel->setFocus();
+        QTest::keyClick(dig.BCancel, Qt::Key_Return);
+        QApplication::processEvents();
+        return d.result();
+    });
+    QTest::keyClick(w->GrExt, Qt::Key_F1);
+    widgets::setModalHandler({});
+    const auto l = linhas(2);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[1].historico, S("DEPOSITO"));
+    EXPECT_EQ(l[1].tipoDc, S("C"));
+    EXPECT_EQ(l[1].valor, R(123456));
+    EXPECT_EQ(w->FDQuery->state(), data::DsState::Browse);
+    confereSaldos(2);
+    w->hide();
+}
+
+TEST_F(Extrato, TransferWritesTheMirrorEntry) {
+    const QDate dia = hoje.addDays(-4);
+    lanca(1, dia, 7, "D", 50000, false, 1, S("TRANSF P/ NORTE"));
+    auto w = abre();
+    w->GCC->setCurrentIndex(0);
+    w->MudaCC();
+    data::Dataset& q = *w->FDQuery;
+    q.locate(QStringLiteral("DOCUMENTO"), 7);
+    struct Caso { const char* nome; int docsAntes; bool debito; int docEsperado; const char* lado; };
+    const Caso casos[] = {{"empty day keeps the number", 0, false, 7, "C"},
+                          {"the day also has 1..3: one above the highest", 3, false, 8, "C"},
+                          {"debit chosen", 0, true, 9, "D"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (int i = 1; i <= c.docsAntes; ++i) lanca(2, dia, i, "C", 100 * i);
+        TFCadExtrato_Tranf t(*w, w.get());
+        t.FormShow();
+        ASSERT_EQ(t.GCC->count(), 2);   // every account but the statement's
+        EXPECT_EQ(t.GCC->itemText(0), S("0002-ALFA-Norte (1/20)"));
+        EXPECT_TRUE(t.GDCCredito->isChecked());   // the mirror of a debit is a credit
+        if (c.debito) t.GDCDebito->setChecked(true);
+        t.BConfTransfClick();
+        EXPECT_EQ(t.result(), QDialog::Accepted);
+        const auto l = linhas(2);
+        auto achado = std::find_if(l.begin(), l.end(), [&](const Linha& x) {
+            return x.documento == c.docEsperado && x.historico == S("TRANSF P/ NORTE");
+        });
+        ASSERT_NE(achado, l.end());
+        EXPECT_EQ(achado->data, dia);
+        EXPECT_EQ(achado->tipoDc, QString::fromLatin1(c.lado));
+        EXPECT_EQ(achado->valor, R(50000));
+        EXPECT_EQ(achado->tpdocum, 1);
+        EXPECT_EQ(achado->baixado, S("N"));
+        confereSaldos(2);
+        confereSaldos(1);
+        EXPECT_EQ(w->CCC, 1);   // the statement still shows account 1
+        q.locate(QStringLiteral("DOCUMENTO"), 7);
+    }
+    EXPECT_EQ(conta(1), 1);   // the source is left as it was
+    // the same account: the message, nothing written, the dialog stays
+    TFCadExtrato_Tranf t(*w, w.get());
+    t.FormShow();
+    t.GCC->addItem(w->GCC->itemText(0));
+    t.GCC->setCurrentIndex(t.GCC->count() - 1);
+    t.BConfTransfClick();
+    ASSERT_EQ(rec.entries.size(), 1u);
+    EXPECT_EQ(rec.entries[0].text, S("Atenção: É a mesma conta..."));
+    EXPECT_EQ(t.result(), 0);
+}

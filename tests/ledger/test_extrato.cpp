@@ -1,0 +1,398 @@
+// The statement window and the rules of its query, through the real window on a real database.
+#include "Fixture.h"
+#include "ledger/ExtratoRegras.h"
+#include "platform/widgets/Edits.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
+
+using namespace ledgertest;
+
+namespace {
+QString S(const char* s) { return QString::fromUtf8(s); }
+}
+
+TEST(ExtratoRegras, PureRules) {
+    EXPECT_EQ(ledger::itemConta(3, S("ALFA-Centro"), 1, 25), S("0003-ALFA-Centro (1/25)"));
+    EXPECT_EQ(ledger::codigoDoItem(S("0003-ALFA-Centro (1/25)")), 3);
+    EXPECT_EQ(ledger::codigoDoItem(S("ALFA")), 0);
+    EXPECT_EQ(ledger::itemTipoDocumento(S("CHEQUE"), 7), S("CHEQUE           0007"));
+    EXPECT_EQ(ledger::itemTipoDocumento(S("DESCRICAO COMPRIDA"), 12), S("DESCRICAO COMPRID0012"));
+    EXPECT_EQ(ledger::documentoSeguinte(QVariant()), 1);
+    EXPECT_EQ(ledger::documentoSeguinte(3), 4);
+    EXPECT_EQ(ledger::valorDigitado(S("1.234.567,89")), S("1234567,89"));
+    const QDate mar5(2026, 3, 5), mar20(2026, 3, 20);
+    EXPECT_EQ(ledger::recalculaDesde(QDate(), mar5), QDate(2026, 3, 4));
+    EXPECT_EQ(ledger::recalculaDesde(mar5, mar20), QDate(2026, 3, 4));   // moved later: from the old date
+    EXPECT_EQ(ledger::recalculaDesde(mar20, mar5), QDate(2026, 3, 4));
+    struct F { ledger::Lancamento l; QStringList faltas; };
+    const F casos[] = {
+        {{1, 1, true, S("X"), S("D")}, {}},
+        {{1, 0, true, S("X"), S("D")}, {S("o tipo de documento")}},
+        {{1, 1, true, QString(), S("C")}, {S("o histórico")}},
+        {{1, 1, true, S("X"), S("X")}, {S("o tipo (Débito ou Crédito)")}},
+        {{0, 1, false, S("X"), S("D")}, {S("a conta"), S("o valor")}},
+    };
+    for (const F& c : casos) EXPECT_EQ(ledger::faltas(c.l), c.faltas);
+    const QDate hoje(2026, 6, 10);
+    EXPECT_EQ(ledger::fundoLancamento(S("N"), hoje.addDays(-1), hoje), ledger::Fundo::Amarelo);
+    EXPECT_EQ(ledger::fundoLancamento(S("N"), hoje, hoje), ledger::Fundo::Agua);
+    EXPECT_EQ(ledger::fundoLancamento(S("N"), hoje.addDays(1), hoje), ledger::Fundo::Branco);
+    EXPECT_EQ(ledger::fundoLancamento(S("S"), hoje.addDays(-1), hoje), ledger::Fundo::Branco);
+}
+
+TEST_F(Extrato, OpensOnTheCompanysAccountWithCaptionsListAndOpeningRow) {
+    QMainWindow principal;
+    TFCadExtrato w(conn(), &principal);
+    w.FormShow();
+    EXPECT_EQ(w.windowTitle(), S("Manutenção da Movimentação Bancária (Padaria)"));
+    EXPECT_EQ(principal.windowTitle(), S("Velorin (Padaria)"));
+    ASSERT_EQ(w.GCC->count(), 3);   // the inactive account is not offered
+    EXPECT_EQ(w.GCC->itemText(0), S("0001-ALFA-Centro (1/10)"));
+    EXPECT_EQ(w.GCC->itemText(2), S("0003-BETA-Sul (2/30)"));
+    EXPECT_EQ(w.GCC->currentIndex(), 1);
+    EXPECT_EQ(w.CCC, 2);
+    EXPECT_EQ(w.CBan, 1);
+    EXPECT_EQ(w.CAge, 20);
+    EXPECT_EQ(w.CDta, hoje);
+    // an account without entries gets its opening row, carrying the opening balance
+    const auto l = linhas(2);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].historico, S("SALDO INICIAL"));
+    EXPECT_EQ(l[0].data, QDate(hoje.year(), 1, 1));
+    EXPECT_EQ(l[0].dtBaixa, QDate(hoje.year(), 1, 1));
+    EXPECT_EQ(l[0].tipoDc, S("C"));
+    EXPECT_EQ(l[0].baixado, S("S"));
+    EXPECT_EQ(l[0].documento, 1);
+    EXPECT_EQ(l[0].valor, R(0));
+    EXPECT_EQ(l[0].tpdocum, 2);   // DEPOSITO: the first type named like a deposit or balance
+    EXPECT_EQ(w.FDQuery->recordCount(), 1);
+    // the account with entries keeps them, the grid shows them with the lookups
+    lanca(1, hoje, 1, "D", 1000);
+    w.BAntClick();
+    EXPECT_EQ(w.CCC, 1);
+    EXPECT_EQ(conta(1), 1);
+    EXPECT_EQ(w.FDQuery->field(QStringLiteral("DebCred")).displayText(), S("Débito"));
+    EXPECT_EQ(w.FDQuery->field(QStringLiteral("TDocum")).displayText(), S("CHEQUE"));
+}
+
+TEST_F(Extrato, PositionsOnTheWorkingDate) {
+    // account 1: rows 3 and 5 days ago; account 3 has the latest date before today (2 days ago)
+    lanca(1, hoje.addDays(-5), 1, "D", 100);
+    lanca(1, hoje.addDays(-3), 1, "D", 200);
+    lanca(1, hoje.addDays(-3), 2, "D", 300);
+    struct Caso { const char* nome; QDate outraConta; QDate linhaHoje; int linhaEsperada; };
+    const Caso casos[] = {
+        {"a row today", QDate(), hoje, 3},
+        {"latest date before today is in this statement", QDate(), QDate(), 1},
+        {"latest date before today is in another account only: the cursor stays on the last", hoje.addDays(-2), QDate(), 2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.outraConta.isValid()) lanca(3, c.outraConta, 1, "D", 1);
+        if (c.linhaHoje.isValid()) lanca(1, c.linhaHoje, 1, "C", 1);
+        auto w = abre();
+        w->GCC->setCurrentIndex(0);
+        w->MudaCC();
+        EXPECT_EQ(w->FDQuery->recNo(), c.linhaEsperada);
+        conn().execute(QStringLiteral("delete from EXTRATO where DATA >= :d"), {{"d", hoje.addDays(-2)}});
+    }
+    // no entry before the working date anywhere: the last row
+    conn().execute(QStringLiteral("delete from EXTRATO"));
+    lanca(1, hoje.addDays(3), 1, "D", 1);
+    lanca(1, hoje.addDays(4), 1, "D", 1);
+    auto w = abre();
+    w->GCC->setCurrentIndex(0);
+    w->MudaCC();
+    EXPECT_EQ(w->FDQuery->recNo(), 1);
+}
+
+TEST_F(Extrato, SearchIsBoundAndAnEmptyResultWritesNoOpeningRow) {
+    lanca(1, hoje, 1, "D", 123456, false, 1, S("PAGTO D'ÁVILA 50% À VISTA"));
+    lanca(1, hoje, 2, "C", 500, false, 2, S("DEPOSITO"));
+    auto w = abre();
+    w->GCC->setCurrentIndex(0);
+    w->MudaCC();
+    struct Caso { QString texto; qint64 valor; int linhas; };
+    const Caso casos[] = {
+        {S("d'ávila"), 0, 1}, {S("50%"), 0, 1}, {S("%"), 0, 1}, {S("_"), 0, 0}, {QString(1000, QLatin1Char('x')), 0, 0},
+        {QString(), 123456, 1}, {S("deposito"), 123456, 0}, {S("nada disso"), 0, 0}, {QString(), 0, 2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto.left(20).toStdString());
+        w->GDes->setText(c.texto);   // reruns the search
+        w->GVal->setValue(R(c.valor));
+        w->Pesquisa();
+        EXPECT_EQ(w->FDQuery->recordCount(), c.linhas);
+        EXPECT_EQ(conta(1), 2);   // a search that finds nothing writes nothing
+    }
+    w->GDes->setText(S("nada"));
+    w->BProxClick();   // an account without entries still gets its opening row
+    EXPECT_EQ(w->CCC, 2);
+    EXPECT_EQ(conta(2), 1);
+    w->SpeedButton1Click();
+    EXPECT_TRUE(w->GDes->text().isEmpty());
+    EXPECT_EQ(w->FDQuery->recordCount(), 1);
+    EXPECT_TRUE(rec.entries.empty());
+}
+
+TEST_F(Extrato, NewRowsTakeTheirDefaultsAndDocumentNumbers) {
+    lanca(1, hoje, 1, "C", 100, false, 2, S("DEPOSITO XYZ"));
+    auto w = abre();
+    w->GCC->setCurrentIndex(0);
+    w->MudaCC();
+    data::Dataset& q = *w->FDQuery;
+    q.append();   // inherits date, account, type, history and side of the current row
+    EXPECT_EQ(q[QStringLiteral("DATA")].asDate(), hoje);
+    EXPECT_EQ(q[QStringLiteral("COD_CTREDUZ")].asInt(), 1);
+    EXPECT_EQ(q[QStringLiteral("COD_BANCO")].asInt(), 1);
+    EXPECT_EQ(q[QStringLiteral("COD_AGENCIA")].asInt(), 10);
+    EXPECT_EQ(q[QStringLiteral("COD_TPDOCUM")].asInt(), 2);
+    EXPECT_EQ(q[QStringLiteral("HISTORICO")].asString(), S("DEPOSITO XYZ"));
+    EXPECT_EQ(q[QStringLiteral("TIPO_DC")].asString(), S("C"));
+    EXPECT_EQ(q[QStringLiteral("DOCUMENTO")].asInt(), 2);
+    EXPECT_EQ(q[QStringLiteral("BAIXADO")].asString(), S("N"));
+    EXPECT_TRUE(q[QStringLiteral("SEQUENCIA")].readOnly);   // protected again after the defaults
+    // another date: the number of that day (1), unless typed
+    q[QStringLiteral("DATA")].setValue(hoje.addDays(-10));
+    EXPECT_EQ(q[QStringLiteral("DOCUMENTO")].asInt(), 1);
+    // a new type while inserting: history and side follow the type
+    q[QStringLiteral("HISTORICO")].setValue(S("TYPED"));
+    q[QStringLiteral("COD_TPDOCUM")].setValue(1);
+    EXPECT_EQ(q[QStringLiteral("HISTORICO")].asString(), S("CHEQUE"));
+    EXPECT_EQ(q[QStringLiteral("TIPO_DC")].asString(), S("D"));
+    q[QStringLiteral("VALOR")].setText(S("12.500"));
+    EXPECT_EQ(q[QStringLiteral("VALOR")].asMoney(), R(1250000));
+    q[QStringLiteral("VALOR")].setText(S("1.234,56"));
+    q.post();
+    EXPECT_EQ(q.state(), data::DsState::Browse);
+    EXPECT_EQ(w->CDta, hoje.addDays(-10));
+    EXPECT_EQ(q[QStringLiteral("DATA")].asDate(), hoje.addDays(-10));   // positioned on the stored row's day
+    EXPECT_FALSE(w->Inserindo);
+    auto l = linhas(1);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0].valor, R(123456));
+    EXPECT_EQ(l[0].documento, 1);
+    EXPECT_GT(l[0].sequencia, 0);
+    confereSaldos(1);
+    // on a stored row a new type changes nothing else
+    q.locate(QStringLiteral("DOCUMENTO;DATA"), {1, hoje});
+    q.edit();
+    q[QStringLiteral("COD_TPDOCUM")].setValue(3);
+    EXPECT_EQ(q[QStringLiteral("HISTORICO")].asString(), S("DEPOSITO XYZ"));
+    q.cancel();
+    // a typed document number is kept, even when it repeats one
+    q.append();
+    q[QStringLiteral("DOCUMENTO")].setValue(1);
+    q[QStringLiteral("DATA")].setValue(hoje.addDays(-10));
+    EXPECT_EQ(q[QStringLiteral("DOCUMENTO")].asInt(), 1);
+    q.post();
+    EXPECT_EQ(conta(1), 3);
+    EXPECT_TRUE(rec.entries.empty());
+}
+
+TEST_F(Extrato, IncompleteRowsAreRefusedSilentlyAndTheWorkingValuesRemembered) {
+    auto w = abre();   // account 2 with its opening row
+    data::Dataset& q = *w->FDQuery;
+    struct Caso { const char* nome; int tipo; const char* historico; const char* dc; };
+    const Caso casos[] = {{"type 0", 0, "X", "D"}, {"empty history, type without description", 5, "", "C"},
+                          {"side X", 1, "X", "X"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        q.append();
+        q[QStringLiteral("COD_TPDOCUM")].setValue(c.tipo);
+        q[QStringLiteral("HISTORICO")].setValue(QString::fromUtf8(c.historico));
+        q[QStringLiteral("TIPO_DC")].setValue(QString::fromLatin1(c.dc));
+        q[QStringLiteral("VALOR")].setValue(QVariant::fromValue(R(777)));
+        q.post();
+        EXPECT_EQ(q.state(), data::DsState::Insert);
+        EXPECT_EQ(conta(2), 1);
+        EXPECT_EQ(w->CTDc, c.tipo);
+        EXPECT_EQ(w->CDC, QString::fromLatin1(c.dc));
+        EXPECT_EQ(w->CVal, R(777));
+        q.cancel();
+    }
+    EXPECT_TRUE(rec.entries.empty());
+    // F8 repeats the values remembered by the last refusal into the row being typed
+    q.append();
+    q[QStringLiteral("COD_TPDOCUM")].setValue(3);
+    q[QStringLiteral("TIPO_DC")].setValue(QStringLiteral("X"));
+    q[QStringLiteral("VALOR")].setValue(QVariant::fromValue(R(555)));
+    q.post();   // refused: type 3, side X, 5,55 remembered
+    q[QStringLiteral("COD_TPDOCUM")].setValue(1);
+    q[QStringLiteral("TIPO_DC")].setValue(QStringLiteral("D"));
+    q[QStringLiteral("VALOR")].setValue(QVariant::fromValue(R(1)));
+    w->RepeteLancam();
+    EXPECT_EQ(q[QStringLiteral("COD_TPDOCUM")].asInt(), 3);
+    EXPECT_EQ(q[QStringLiteral("HISTORICO")].asString(), S("TARIFA"));
+    EXPECT_EQ(q[QStringLiteral("TIPO_DC")].asString(), S("X"));
+    EXPECT_EQ(q[QStringLiteral("VALOR")].asMoney(), R(555));
+    q.cancel();
+    w->RepeteLancam();   // browsing: nothing happens
+    EXPECT_EQ(q.state(), data::DsState::Browse);
+}
+
+TEST_F(Extrato, SettleToggleRecalculatesTheRealBalance) {
+    lanca(1, hoje.addDays(-2), 1, "C", 10000);
+    lanca(1, hoje.addDays(-1), 1, "D", 2500);
+    auto w = abre();
+    w->BAntClick();
+    data::Dataset& q = *w->FDQuery;
+    q.first();
+    w->BBaixaClick();
+    auto l = linhas(1);
+    EXPECT_EQ(l[0].baixado, S("S"));
+    EXPECT_EQ(l[0].dtBaixa, hoje);
+    EXPECT_EQ(l[1].saldoReal, R(100000 + 10000));
+    confereSaldos(1);
+    EXPECT_EQ(q[QStringLiteral("DATA")].asDate(), hoje.addDays(-2));   // stays on the settled row's day
+    EXPECT_EQ(q[QStringLiteral("SALDO_REAL")].asMoney(), R(110000));   // the grid shows the new balance
+    EXPECT_TRUE(q[QStringLiteral("BAIXADO")].readOnly);
+    w->BBaixaClick();   // again: open, date cleared
+    l = linhas(1);
+    EXPECT_EQ(l[0].baixado, S("N"));
+    EXPECT_FALSE(l[0].dtBaixa.isValid());
+    confereSaldos(1);
+}
+
+TEST_F(Extrato, EveryDeletionRecalculatesAndTheLastOneBringsTheOpeningRow) {
+    lanca(1, hoje.addDays(-10), 1, "C", 10000);
+    lanca(1, hoje.addDays(-5), 1, "D", 3000);
+    lanca(1, hoje.addDays(-1), 1, "D", 1000);
+    auto w = abre();
+    w->BAntClick();
+    data::Dataset& q = *w->FDQuery;
+    q.first();
+    // F3: asks first (No is the default)
+    w->BExcluiClick();
+    ASSERT_EQ(rec.entries.size(), 1u);
+    EXPECT_EQ(rec.entries[0].text, S("Exclui este registro?"));
+    EXPECT_EQ(rec.entries[0].title, S("ATENÇÃO:"));
+    EXPECT_EQ(conta(1), 3);
+    rec.answers.push_back(true);
+    w->BExcluiClick();
+    EXPECT_EQ(conta(1), 2);
+    confereSaldos(1);
+    EXPECT_EQ(q[QStringLiteral("SALDO_PREV")].asMoney(), R(100000 - 3000));   // the grid re-read
+    // the navigator's delete and the grid's Ctrl+Delete go through the same rules
+    rec.answers.push_back(true);
+    w->DBNavigator1->click(widgets::DBNavigator::Delete);
+    EXPECT_EQ(conta(1), 1);
+    confereSaldos(1);
+    rec.answers.push_back(true);
+    w->GrExt->setFocus();
+    QTest::keyClick(w->GrExt, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(conta(1), 1);   // the opening row replaced the last entry
+    EXPECT_EQ(linhas(1)[0].historico, S("SALDO INICIAL"));
+    EXPECT_EQ(linhas(1)[0].saldoPrev, R(100000));
+}
+
+TEST_F(Extrato, MovingAnEntryLaterRecalculatesFromItsOldDate) {
+    lanca(1, hoje.addDays(-10), 1, "C", 10000);
+    lanca(1, hoje.addDays(-5), 1, "D", 3000);
+    lanca(1, hoje.addDays(-2), 1, "D", 1000);
+    auto w = abre();
+    w->BAntClick();
+    data::Dataset& q = *w->FDQuery;
+    q.first();
+    q.edit();
+    q[QStringLiteral("DATA")].setValue(hoje.addDays(-1));
+    q.post();
+    const auto l = linhas(1);
+    EXPECT_EQ(l[0].data, hoje.addDays(-5));
+    EXPECT_EQ(l[0].saldoPrev, R(100000 - 3000));   // no longer counts the moved credit
+    confereSaldos(1);
+}
+
+TEST_F(Extrato, RecalculateAllAndAccountsWrapAround) {
+    lanca(1, hoje.addDays(-1), 1, "C", 10000, true);
+    conn().execute(QStringLiteral("update EXTRATO set SALDO_PREV = 1, SALDO_REAL = 2"));
+    auto w = abre();
+    w->GCC->setCurrentIndex(0);
+    w->MudaCC();
+    w->BRecalcClick();
+    confereSaldos(1);
+    EXPECT_EQ(w->FDQuery->field(QStringLiteral("SALDO_PREV")).asMoney(), R(110000));
+    w->BAntClick();   // first -> last
+    EXPECT_EQ(w->CCC, 3);
+    EXPECT_EQ(w->CBan, 2);
+    EXPECT_EQ(w->CAge, 30);
+    w->BProxClick();  // last -> first
+    EXPECT_EQ(w->CCC, 1);
+}
+
+TEST_F(Extrato, ClosingSavesTheAccountAndAnIncompleteRowSaysWhy) {
+    {
+        auto w = abre();
+        w->BProxClick();   // account 3
+        data::Dataset& q = *w->FDQuery;
+        q.append();
+        q[QStringLiteral("COD_TPDOCUM")].setValue(0);
+        q[QStringLiteral("HISTORICO")].setValue(QString());
+        w->reject();
+        ASSERT_EQ(rec.entries.size(), 1u);
+        EXPECT_TRUE(rec.entries[0].text.contains(S("falta o tipo de documento e o histórico")))
+            << rec.entries[0].text.toStdString();
+        EXPECT_EQ(q.state(), data::DsState::Insert);   // the window stays, the row too
+        EXPECT_EQ(conn().scalar(QStringLiteral("select COD_CTREDUZ from PARAMETROS")).toInt(), 2);
+        q.cancel();
+        w->reject();
+        EXPECT_EQ(conn().scalar(QStringLiteral("select COD_CTREDUZ from PARAMETROS")).toInt(), 3);
+        EXPECT_EQ(conn().scalar(QStringLiteral("select COD_BANCO from PARAMETROS")).toInt(), 2);
+        EXPECT_EQ(conn().scalar(QStringLiteral("select COD_AGENCIA from PARAMETROS")).toInt(), 30);
+    }
+    auto w = abre();
+    EXPECT_EQ(w->CCC, 3);
+    EXPECT_EQ(w->GCC->currentIndex(), 2);
+}
+
+TEST_F(Extrato, GridColours) {
+    const QColor vermelho(255, 0, 0), azul(0, 0, 255), verde(0, 128, 0), marrom(128, 0, 0), marinho(0, 0, 128),
+        amarelo(255, 255, 0), agua(0, 255, 255), branco(255, 255, 255);
+    lanca(1, hoje.addDays(-1), 1, "C", 0, false);
+    lanca(1, hoje.addDays(-1), 2, "D", 100001, true);   // forecast -0,01
+    lanca(1, hoje, 1, "D", 1, false);
+    auto w = abre();
+    w->BAntClick();
+    auto* m = w->GrExt->gridModel();
+    auto cor = [&](int row, const char* campo, int role) {
+        return m->data(m->index(row, m->columnOf(QString::fromLatin1(campo))), role).value<QColor>();
+    };
+    EXPECT_EQ(cor(0, "DATA", Qt::BackgroundRole), amarelo);
+    EXPECT_EQ(cor(0, "HISTORICO", Qt::BackgroundRole), amarelo);
+    EXPECT_EQ(cor(0, "VALOR", Qt::BackgroundRole), QColor());
+    EXPECT_EQ(cor(1, "DOCUMENTO", Qt::BackgroundRole), branco);
+    EXPECT_EQ(cor(2, "TDocum", Qt::BackgroundRole), agua);
+    EXPECT_EQ(cor(0, "VALOR", Qt::ForegroundRole), azul);
+    EXPECT_EQ(cor(0, "DebCred", Qt::ForegroundRole), azul);
+    EXPECT_EQ(cor(1, "VALOR", Qt::ForegroundRole), vermelho);
+    EXPECT_EQ(cor(0, "SALDO_PREV", Qt::ForegroundRole), verde);
+    EXPECT_EQ(cor(1, "SALDO_PREV", Qt::ForegroundRole), marrom);
+    EXPECT_EQ(cor(1, "SALDO_REAL", Qt::ForegroundRole), marrom);   // 1000,00 - 1000,01
+    EXPECT_EQ(cor(0, "SALDO_REAL", Qt::ForegroundRole), marinho);
+    const QColor fimDeSemana = hoje.addDays(-1).dayOfWeek() >= 6 ? vermelho : QColor(0, 0, 0);
+    EXPECT_EQ(cor(0, "DATA", Qt::ForegroundRole), fimDeSemana);
+}
+
+TEST_F(Extrato, FunctionKeysWorkWhereverTheFocusIs) {
+    lanca(1, hoje.addDays(-1), 1, "D", 100);
+    auto w = std::make_unique<TFCadExtrato>(conn());
+    w->show();   // runs FormShow
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->BAntClick();
+    w->GDes->setFocus();
+    QTest::keyClick(w->windowHandle(), Qt::Key_F2);   // typed while the search text has the focus
+    EXPECT_EQ(linhas(1)[0].baixado, S("S"));
+    w->GrExt->setFocus();
+    QTest::keyClick(w->GrExt, Qt::Key_F2);
+    EXPECT_EQ(linhas(1)[0].baixado, S("N"));
+    rec.answers.push_back(true);
+    QTest::keyClick(w->GCC, Qt::Key_F3);
+    EXPECT_EQ(rec.entries.size(), 1u);
+    w->FDQuery->cancel();
+    w->hide();
+}
