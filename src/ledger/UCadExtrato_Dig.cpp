@@ -1,11 +1,14 @@
 #include "ledger/UCadExtrato_Dig.h"
 #include "ledger/ExtratoRegras.h"
 #include "ledger/UCadExtrato.h"
+#include "masterdata/UConsHistor.h"
+#include "masterdata/UConsTipDocum.h"
 #include "platform/data/Dataset.h"
 #include "platform/widgets/DBControls.h"
 #include "platform/widgets/FocusKeys.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/JanelaCadastro.h"
+#include "platform/widgets/Messages.h"
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QGridLayout>
@@ -206,6 +209,32 @@ void TFCadExtrato_Dig::GCalendarClick(const QDate& dia) {
         q_.edit();
         q_[kData].setValue(dia);
     });
+}
+
+void TFCadExtrato_Dig::CTDocClick() {
+    std::optional<int> escolhido;
+    {
+        TFConsTipDocum consulta(extrato_.conexao, this);
+        widgets::showModal(consulta);
+        escolhido = consulta.codigoEscolhido();
+    }
+    if (!escolhido) return;
+    q_.edit();
+    q_[QStringLiteral("COD_TPDOCUM")].setValue(*escolhido);
+    GTp->setFocus();
+}
+
+void TFCadExtrato_Dig::BHistClick() {
+    std::optional<QString> escolhido;
+    {
+        TFConsHistor consulta(extrato_.conexao, this);
+        widgets::showModal(consulta);
+        escolhido = consulta.historicoEscolhido();
+    }
+    if (!escolhido) return;
+    q_.edit();
+    q_[QStringLiteral("HISTORICO")].setValue(*escolhido);
+    GTp->setFocus();
 }
 
 void TFCadExtrato_Dig::BHisClick() {

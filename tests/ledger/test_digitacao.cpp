@@ -2,6 +2,8 @@
 #include "Fixture.h"
 #include "ledger/UCadExtrato_Dig.h"
 #include "ledger/UCadExtrato_Tranf.h"
+#include "masterdata/UConsHistor.h"
+#include "masterdata/UConsTipDocum.h"
 #include "platform/widgets/DBControls.h"
 #include <QAbstractButton>
 #include <QApplication>
@@ -170,4 +172,38 @@ TEST_F(Extrato, TransferWritesTheMirrorEntry) {
     ASSERT_EQ(rec.entries.size(), 1u);
     EXPECT_EQ(rec.entries[0].text, S("Atenção: É a mesma conta..."));
     EXPECT_EQ(t.result(), 0);
+}
+
+TEST_F(Extrato, EntryDialogLooksUpTypesAndHistories) {
+    conn().execute(QStringLiteral("insert into HISTORICOS (SEQUENCIA, COD_TPDOCUM, HISTORICO, ATIVO) "
+                                  "values (1, 2, 'DEPOSITO CLIENTE ZETA', 'S')"));
+    auto w = abre();
+    data::Dataset& q = *w->FDQuery;
+    TFCadExtrato_Dig d(*w, w.get());
+    d.FormShow();
+    int aberturas = 0;
+    widgets::setModalHandler([&](QDialog& janela) {
+        ++aberturas;
+        auto* j = dynamic_cast<widgets::JanelaCadastro*>(&janela);
+        EXPECT_NE(j, nullptr);
+        j->FormShow();
+        data::Dataset* lista = j->DBGrid1->dataset();
+        if (aberturas == 1) {   // the type: DEPOSITO
+            lista->locate(QStringLiteral("COD_TPDOCUM"), 2);
+            static_cast<TFConsTipDocum&>(janela).OK = true;
+        } else if (aberturas == 2) {   // the history
+            lista->locate(QStringLiteral("HISTORICO"), S("DEPOSITO CLIENTE ZETA"));
+            static_cast<TFConsHistor&>(janela).OK = true;
+        }   // the third closes without a choice
+        return int(QDialog::Accepted);
+    });
+    d.CTDocClick();
+    EXPECT_EQ(q[QStringLiteral("COD_TPDOCUM")].asInt(), 2);
+    EXPECT_EQ(q[QStringLiteral("HISTORICO")].asString(), S("DEPOSITO"));
+    d.BHistClick();
+    EXPECT_EQ(q[QStringLiteral("HISTORICO")].asString(), S("DEPOSITO CLIENTE ZETA"));
+    d.CTDocClick();
+    EXPECT_EQ(q[QStringLiteral("COD_TPDOCUM")].asInt(), 2);
+    EXPECT_EQ(aberturas, 3);
+    widgets::setModalHandler({});
 }
