@@ -310,31 +310,87 @@ bool TFCadExtrato::contaSemLancamentos() const {
         .isNull();
 }
 
-void TFCadExtrato::Pesquisa() {
+// The statement of the working account with the search conditions; `extra` narrows it
+// further (the tail of a re-read).
+QString TFCadExtrato::sqlPesquisa(const QString& extra, QVariantMap& params) const {
     QString sql = QStringLiteral(" SELECT * FROM Extrato Where COD_CTREDUZ=:CRed");
+    params.insert(QStringLiteral("CRed"), CCC);
     const QString texto = GDes->text();
-    if (!texto.isEmpty())
+    if (!texto.isEmpty()) {
         sql += QStringLiteral(" and (upper(HISTORICO) like upper(cast(:PESQ as varchar(4000))) escape '\\')");
-    const bool porValor = !GVal->isNull() && !GVal->value().isZero();
-    if (porValor) sql += QStringLiteral("   and Valor = :Valor ");
-    sql += QStringLiteral(" Order By Data,Documento,Sequencia");
+        params.insert(QStringLiteral("PESQ"), widgets::SearchBar::likeAnywhere(texto));
+    }
+    if (!GVal->isNull() && !GVal->value().isZero()) {
+        sql += QStringLiteral("   and Valor = :Valor ");
+        params.insert(QStringLiteral("Valor"), QVariant::fromValue(GVal->value()));
+    }
+    return sql + extra + QStringLiteral(" Order By Data,Documento,Sequencia");
+}
+
+void TFCadExtrato::Pesquisa() {
+    QVariantMap params;
+    const QString sql = sqlPesquisa(QString(), params);
     FDQuery->close();
     FDQuery->setSql(sql);
-    FDQuery->setParam(QStringLiteral("CRed"), CCC);
-    if (!texto.isEmpty()) FDQuery->setParam(QStringLiteral("PESQ"), widgets::SearchBar::likeAnywhere(texto));
-    if (porValor) FDQuery->setParam(QStringLiteral("Valor"), QVariant::fromValue(GVal->value()));
+    for (auto it = params.cbegin(); it != params.cend(); ++it) FDQuery->setParam(it.key(), it.value());
     FDQuery->open();
     posiciona();
 }
 
+// After a change and its recalculation only the rows from `desde` on (and the row just
+// stored, at `linha`) can differ from what the grid holds: those are read again, the
+// rows before them stay. A long statement is thus refreshed in the time of its last days.
+void TFCadExtrato::releDesde(const QDate& desde, int linha, bool posicionar) {
+    data::Dataset& q = *FDQuery;
+    if (!q.isActive()) return;
+    const data::Field& data = q[kData];
+    int de = q.recordCount();
+    while (de > 0) {
+        const QDate d = data.valueAt(de - 1).toDate();
+        if (d.isValid() && desde.isValid() && d < desde) break;
+        --de;
+    }
+    if (linha >= 0) de = std::min(de, linha);
+    if (de <= 0) {
+        if (posicionar) Pesquisa();
+        else q.refresh();
+        return;
+    }
+    const int b = de - 1;   // the last row kept: the re-read starts after it in statement order
+    QVariantMap params{{QStringLiteral("D0"), data.valueAt(b)},
+                       {QStringLiteral("Doc0"), q[QStringLiteral("DOCUMENTO")].valueAt(b)},
+                       {QStringLiteral("Seq0"), q[QStringLiteral("SEQUENCIA")].valueAt(b)}};
+    const QString sql = sqlPesquisa(
+        QStringLiteral(" and Data >= :D0 and (Data > :D0 or Documento > :Doc0 or (Documento = :Doc0 and Sequencia > :Seq0))"),
+        params);
+    q.refreshTail(de, sql, params);
+    if (posicionar) posiciona();
+}
+
+// first row of a day (the rows are in date order), or -1
+int TFCadExtrato::primeiraLinhaEm(const QDate& dia) const {
+    const data::Field& data = (*FDQuery)[kData];
+    int lo = 0, hi = FDQuery->recordCount();
+    while (lo < hi) {
+        const int meio = (lo + hi) / 2;
+        const QDate d = data.valueAt(meio).toDate();
+        if (d.isValid() && d < dia) lo = meio + 1;
+        else hi = meio;
+    }
+    return lo < FDQuery->recordCount() && data.valueAt(lo).toDate() == dia ? lo : -1;
+}
+
 void TFCadExtrato::posiciona() {
     if (FDQuery->isEmpty()) return;
-    if (FDQuery->locate(kData, CDta)) return;
-    const QVariant antes = conexao.scalar(
-        QStringLiteral(" select first 1 data from extrato Where data < :Dta Order By data descending"),
-        {{QStringLiteral("Dta"), CDta}});
-    if (antes.isNull()) FDQuery->last();
-    else FDQuery->locate(kData, antes.toDate());
+    int linha = primeiraLinhaEm(CDta);
+    if (linha < 0) {
+        const QVariant antes = conexao.scalar(
+            QStringLiteral(" select first 1 data from extrato Where data < :Dta Order By data descending"),
+            {{QStringLiteral("Dta"), CDta}});
+        if (antes.isNull()) linha = FDQuery->recordCount() - 1;
+        else linha = primeiraLinhaEm(antes.toDate());
+    }
+    if (linha >= 0) FDQuery->setRecNo(linha);
 }
 
 void TFCadExtrato::CriaSaldoInicial() {
@@ -423,7 +479,10 @@ void TFCadExtrato::BBaixaClick() {
         q[QStringLiteral("DT_BAIXA")].clear();
     }
     q.post();
-    if (!q.isEditing()) q.locate(kData, CDta);
+    if (!q.isEditing()) {
+        const int linha = primeiraLinhaEm(CDta);
+        if (linha >= 0) q.setRecNo(linha);
+    }
 }
 
 void TFCadExtrato::BExcluiClick() {

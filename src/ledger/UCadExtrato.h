@@ -98,6 +98,11 @@ public:
     static QStringList colunasProtegidas();
     // moves to the first row of the working date (or the latest date before it)
     void posiciona();
+    int primeiraLinhaEm(const QDate& dia) const;
+    // reads again the rows from a date on (and from the stored row at `linha`), then
+    // positions on the working date unless told to stay
+    void releDesde(const QDate& desde, int linha = -1, bool posicionar = true);
+    QString sqlPesquisa(const QString& extra, QVariantMap& params) const;
     // the pending row's problem, or empty when there is none
     QString motivoIncompleto() const;
 

@@ -121,7 +121,7 @@ void TFCadExtrato::FDQueryAfterPost(data::Dataset& ds) {
     dataAntiga_ = QDate();
     ledger::CalculaSaldos(conexao, ds[QStringLiteral("COD_BANCO")].asInt(), ds[QStringLiteral("COD_AGENCIA")].asInt(),
                           desde);
-    Pesquisa();
+    releDesde(desde.addDays(1), ds.recNo());
 }
 
 void TFCadExtrato::FDQueryBeforeDelete(data::Dataset& ds) {
@@ -134,7 +134,7 @@ void TFCadExtrato::FDQueryAfterDelete(data::Dataset& ds) {
     Inserindo = false;
     ledger::CalculaSaldos(conexao, excluidaBan_, excluidaAge_, excluidaData_.addDays(-1));
     if (ds.isEmpty() && contaSemLancamentos()) CriaSaldoInicial();
-    else ds.refresh();
+    else releDesde(excluidaData_, -1, false);
 }
 
 widgets::DBGrid::Colors TFCadExtrato::GrExtDrawColumnCell(int row, const data::Field& field, bool selected) const {

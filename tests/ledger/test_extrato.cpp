@@ -1,6 +1,7 @@
 // The statement window and the rules of its query, through the real window on a real database.
 #include "Fixture.h"
 #include "ledger/ExtratoRegras.h"
+#include "platform/data/Query.h"
 #include "platform/widgets/Edits.h"
 #include <QApplication>
 #include <QComboBox>
@@ -395,4 +396,70 @@ TEST_F(Extrato, FunctionKeysWorkWhereverTheFocusIs) {
     EXPECT_EQ(rec.entries.size(), 1u);
     w->FDQuery->cancel();
     w->hide();
+}
+
+// After every change only the rows from the changed day on are read again: the grid must
+// still hold exactly what a full read of the statement gives.
+TEST_F(Extrato, TheGridMatchesTheStoredStatementAfterEveryChange) {
+    for (int dia = 1; dia <= 6; ++dia)
+        for (int doc = 1; doc <= 3; ++doc) lanca(1, hoje.addDays(-20 + 3 * dia), doc, doc == 2 ? "C" : "D", 1000 * dia + doc);
+    auto w = abre();
+    w->BAntClick();
+    data::Dataset& q = *w->FDQuery;
+    auto confere = [&](const char* passo) {
+        SCOPED_TRACE(passo);
+        EXPECT_EQ(q.state(), data::DsState::Browse);
+        const auto l = linhas(1);
+        ASSERT_EQ(q.recordCount(), int(l.size()));
+        for (int r = 0; r < q.recordCount(); ++r) {
+            EXPECT_EQ(q[QStringLiteral("SEQUENCIA")].valueAt(r).toInt(), l[size_t(r)].sequencia) << "row " << r;
+            EXPECT_EQ(q[QStringLiteral("DATA")].valueAt(r).toDate(), l[size_t(r)].data) << "row " << r;
+            EXPECT_EQ(data::toMoney(q[QStringLiteral("SALDO_PREV")].valueAt(r)), l[size_t(r)].saldoPrev) << "row " << r;
+            EXPECT_EQ(data::toMoney(q[QStringLiteral("SALDO_REAL")].valueAt(r)), l[size_t(r)].saldoReal) << "row " << r;
+            EXPECT_EQ(q[QStringLiteral("BAIXADO")].valueAt(r).toString(), l[size_t(r)].baixado) << "row " << r;
+        }
+        confereSaldos(1);
+    };
+    auto novo = [&](const QDate& d, qint64 cents) {
+        q.append();
+        q[QStringLiteral("DATA")].setValue(d);
+        q[QStringLiteral("VALOR")].setValue(QVariant::fromValue(R(cents)));
+        q.post();
+    };
+    novo(hoje.addDays(-2), 111);
+    confere("a new entry on the last day");
+    novo(hoje.addDays(-11), 222);
+    confere("a new entry in the middle");
+    q.setRecNo(4);
+    q.insert();   // the grid's Insert key: a row in the middle of the list
+    q[QStringLiteral("DATA")].setValue(hoje.addDays(-5));
+    q[QStringLiteral("VALOR")].setValue(QVariant::fromValue(R(333)));
+    q.post();
+    confere("a row inserted in the middle, dated later");
+    q.setRecNo(2);
+    q.edit();
+    q[QStringLiteral("DATA")].setValue(hoje.addDays(-3));
+    q.post();
+    confere("moved later");
+    q.setRecNo(q.recordCount() - 2);
+    q.edit();
+    q[QStringLiteral("DATA")].setValue(hoje.addDays(-19));
+    q.post();
+    confere("moved earlier");
+    q.setRecNo(7);
+    w->BBaixaClick();
+    confere("settled");
+    q.setRecNo(9);
+    const int seq = q[QStringLiteral("SEQUENCIA")].asInt();
+    q.remove();
+    confere("deleted in the middle");
+    EXPECT_NE(q[QStringLiteral("SEQUENCIA")].asInt(), seq);
+    q.first();
+    q.remove();
+    confere("deleted the first");
+    // another workstation's entry on the last day shows after the next change of that day
+    lanca(1, hoje.addDays(-2), 9, "D", 5);
+    q.last();
+    w->BBaixaClick();
+    confere("a later row of another workstation");
 }

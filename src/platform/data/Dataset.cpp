@@ -278,6 +278,52 @@ void Dataset::refresh() {
     scrolled();
 }
 
+void Dataset::refreshTail(int from, const QString& sql, const QVariantMap& params) {
+    if (!isActive()) { open(); return; }
+    checkBrowseMode();
+    if (inMemory_) return;
+    from = std::clamp(from, 0, count_);
+    QVariantList keyVals;
+    const int pos = current_;
+    if (current_ >= 0 && !keys_.isEmpty())
+        for (const QString& k : keys_) keyVals << keyValue(current_, k);
+    ConnectionImpl* impl = conn_->impl();
+    runStatement(impl, sql, params, [&](StatementRun& r) {
+        if (!r.isSelect() || r.p.out.length != layout_.length || r.p.out.cols.size() != layout_.cols.size())
+            throw DbError(QStringLiteral("A releitura parcial não devolve as colunas da lista: %1").arg(sql.left(80)));
+        count_ = from;
+        arena_.resize(size_t(count_) * rowLen_);
+        if (!extras_.empty()) extras_.resize(size_t(count_));
+        IResultSet* rs = r.p.stmt->openCursor(&r.st, r.tx.tra(), r.in.meta, r.inBuf(), r.p.outMeta, 0);
+        for (;;) {
+            arena_.resize(size_t(count_ + 1) * rowLen_);
+            if (rs->fetchNext(&r.st, rowPtr(count_)) != IStatus::RESULT_OK) break;
+            if (extrasPerRow_ > 0) {
+                extras_.emplace_back(size_t(extrasPerRow_));
+                impl->readBlobs(layout_, rowPtr(count_), r.tx.tra(), extras_.back());
+            }
+            ++count_;
+        }
+        arena_.resize(size_t(count_) * rowLen_);
+        rs->close(&r.st);
+    });
+    ++generation_;
+    ++changes_;
+    for (int r = from; r < count_; ++r) calcRow(r);
+    current_ = count_ > 0 ? std::clamp(pos, 0, count_ - 1) : -1;
+    eof_ = count_ == 0;
+    bof_ = count_ == 0;
+    notify(&Dataset::reset);
+    if (!keyVals.isEmpty() && count_ > 0) {
+        for (int r = count_ - 1; r >= 0; --r) {
+            bool all = true;
+            for (int k = 0; k < keys_.size() && all; ++k) all = sameValue(keyValue(r, keys_[k]), keyVals[k]);
+            if (all) { current_ = r; break; }
+        }
+    }
+    scrolled();
+}
+
 void Dataset::setState(DsState s) {
     if (state_ == s) return;
     state_ = s;

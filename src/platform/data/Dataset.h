@@ -54,6 +54,11 @@ public:
     bool isActive() const { return state_ != DsState::Inactive; }
     // reads the rows again, staying on the same key (or the same position)
     void refresh();
+    // Reads again only the rows from position `from` on, with a statement that returns
+    // exactly those rows in the columns of this dataset's own statement; the rows before
+    // `from` stay as they are. The cursor stays on the same key (or the same position).
+    // For long ordered lists where a change touched only the rows after a point.
+    void refreshTail(int from, const QString& sql, const QVariantMap& params);
 
     // A read-only dataset refuses edit, insert and delete (search lists).
     bool readOnly = false;
