@@ -122,41 +122,44 @@ int main(int argc, char** argv) {
     w.FDQuery->cancel();
     w.hide();
 
+    // The balance procedures on a database of their own, as fresh as the window's was.
+    data::Connection p;
+    bench::newDatabase(p, QStringLiteral("extrato-saldos"));
+    const QDate fim = bench::fillAccount(p, rows, 20);
+    p.execute(QStringLiteral("execute procedure P_CALSALDOSTOTAL(341, 10)"));
+    p.scalar(QStringLiteral("select count(*) from EXTRATO"));
     // recalculation of the last day: the first call rewrites the changed day, later ones find it right
-    const QVariantMap conta{{"B", 341}, {"A", 10}, {"D", ultimo.addDays(-1)}};
-    std::vector<double> primeira;
-    double seguintes = 0;
+    const QVariantMap conta{{"B", 341}, {"A", 10}, {"D", fim.addDays(-1)}};
+    std::vector<double> primeira, seguintes;
     for (int i = 0; i < 5; ++i) {
-        c.execute(QStringLiteral("update EXTRATO set VALOR = VALOR + 1 where COD_BANCO = 341 and COD_AGENCIA = 10 "
-                                 "and DATA = :D and DOCUMENTO = 1"), {{"D", ultimo}});
+        p.execute(QStringLiteral("update EXTRATO set VALOR = VALOR + 1 where COD_BANCO = 341 and COD_AGENCIA = 10 "
+                                 "and DATA = :D and DOCUMENTO = 1"), {{"D", fim}});
         bench::Timer t1;
-        c.execute(QStringLiteral("execute procedure P_CALSALDOS(:B, :A, :D)"), conta);
+        p.execute(QStringLiteral("execute procedure P_CALSALDOS(:B, :A, :D)"), conta);
         primeira.push_back(t1.seconds());
         bench::Timer t2;
-        c.execute(QStringLiteral("execute procedure P_CALSALDOS(:B, :A, :D)"), conta);
-        seguintes += t2.seconds();
+        p.execute(QStringLiteral("execute procedure P_CALSALDOS(:B, :A, :D)"), conta);
+        seguintes.push_back(t2.seconds());
     }
-    bench::Timer tt;
-    c.execute(QStringLiteral("update EXTRATO set SALDO_PREV = 0 where COD_BANCO = 341 and COD_AGENCIA = 10"));
-    c.execute(QStringLiteral("execute procedure P_CALSALDOSTOTAL(341, 10)"));
-    const double total = tt.seconds();
-    std::printf("P_CALSALDOS of the last day, first call (rewrites it):  %8.2f ms (median of 5)\n", mediana(primeira) * 1000);
-    std::printf("P_CALSALDOS of the last day, call with nothing to do:    %8.2f ms\n", seguintes / 5 * 1000);
-    std::printf("P_CALSALDOSTOTAL with every balance wrong:              %8.1f ms (%.0f x the first last-day call)\n",
-                total * 1000, total / mediana(primeira));
-
-    // a mass update and the clean-up of the row versions it leaves behind
+    // a mass update, the clean-up of the row versions it leaves, and the full recalculation
     bench::Timer tu;
-    c.execute(QStringLiteral("update EXTRATO set SALDO_PREV = SALDO_PREV + 0 where COD_BANCO = 341 and COD_AGENCIA = 10"));
+    p.execute(QStringLiteral("update EXTRATO set SALDO_PREV = 0 where COD_BANCO = 341 and COD_AGENCIA = 10"));
     const double upd = tu.seconds();
     bench::Timer tg;
-    c.scalar(QStringLiteral("select count(*) from EXTRATO"));   // reading the table collects the old versions
+    p.scalar(QStringLiteral("select count(*) from EXTRATO"));   // reading the table collects the old versions
     const double gc = tg.seconds();
     bench::Timer tr;
-    c.scalar(QStringLiteral("select count(*) from EXTRATO"));
+    p.scalar(QStringLiteral("select count(*) from EXTRATO"));
     const double limpa = tr.seconds();
+    bench::Timer tt;
+    p.execute(QStringLiteral("execute procedure P_CALSALDOSTOTAL(341, 10)"));
+    const double total = tt.seconds();
+    std::printf("P_CALSALDOS of the last day, first call (rewrites it):  %8.2f ms (median of 5)\n", mediana(primeira) * 1000);
+    std::printf("P_CALSALDOS of the last day, call with nothing to do:    %8.2f ms\n", mediana(seguintes) * 1000);
+    std::printf("P_CALSALDOSTOTAL with every balance wrong:              %8.1f ms (%.0f x the first last-day call)\n",
+                total * 1000, total / mediana(primeira));
     std::printf("mass UPDATE of every row:                               %8.1f ms\n", upd * 1000);
-    std::printf("clean-up of the old versions (first full read after it): %8.1f ms (%.1f x the update; "
+    std::printf("clean-up of its old versions (the next full read):      %8.1f ms (%.1f x the update; "
                 "the same read on a clean table %.1f ms)\n", gc * 1000, gc / upd, limpa * 1000);
     return 0;
 }
