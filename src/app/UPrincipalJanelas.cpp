@@ -1,8 +1,10 @@
 // The menu entries of TFPrincipal that open the register windows.
 #include "access/UZEL_Principal.h"
 #include "app/Figuras.h"
+#include "app/UConecta.h"
 #include "app/UPrincipal.h"
 #include "cheques/UCadCheques.h"
+#include "ledger/UCadExtrato.h"
 #include "masterdata/UCadAgencias.h"
 #include "masterdata/UCadBancos.h"
 #include "masterdata/UCadFeriados.h"
@@ -20,6 +22,8 @@
 #include "reports/URelExtratoContas.h"
 #include "reports/URelRTDoc.h"
 #include "reports/URelTTDoc.h"
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 
@@ -91,9 +95,25 @@ void TFPrincipal::confereEmpresa() {
     if (!VerCadEmpresa()) CadastroDeEmpresa();
 }
 
-// The statement window opens after the check, whatever its answer, once it exists in
-// this program; for now the entry and its icon run the check.
-void TFPrincipal::MovimentaoBancria1Click() { widgets::guard([this] { confereEmpresa(); }); }
+// The statement window opens after the check, whatever its answer.
+void TFPrincipal::MovimentaoBancria1Click() {
+    widgets::guard([this] {
+        confereEmpresa();
+        TFCadExtrato janela(FDConnection, this);
+        // the statement's database button: the chooser, when this company has a connections file
+        janela.trocaBanco = [this, &janela] {
+            QString pasta = FDConnection.scalar(QStringLiteral("SELECT PASTA_CONECTA FROM Parametros")).toString().trimmed();
+            while (pasta.endsWith(QLatin1Char('/')) || pasta.endsWith(QLatin1Char('\\'))) pasta.chop(1);
+            const QString arquivo =
+                pasta.isEmpty() ? QStringLiteral("Sistemas.xml") : pasta + QDir::separator() + QStringLiteral("Sistemas.xml");
+            if (!QFileInfo::exists(arquivo)) return false;
+            TFConecta conecta(FDConnection, &janela);
+            widgets::showModal(conecta);
+            return true;
+        };
+        widgets::showModal(janela);
+    });
+}
 
 void TFPrincipal::ControledeUsurios1Click() {
     if (!Master) return;

@@ -6,6 +6,8 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/Format.h"
 #include "platform/data/Query.h"
+#include "platform/report/Preview.h"
+#include "reports/LayoutExtrato.h"
 #include "platform/widgets/Edits.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/Messages.h"
@@ -157,7 +159,7 @@ TFCadExtrato::TFCadExtrato(data::Connection& c, QWidget* parent)
     BParcelas = comando(this, "BParcelas", S("&Lanç.Parceças"));
     BGraf = comando(this, "BGraf", S("&Gráfico"));
     // windows of their own, not built yet
-    for (QPushButton* b : {BImprime, BLancSaldo, BDisponib, BLancPadr, BParcelas, BGraf}) b->setEnabled(false);
+    for (QPushButton* b : {BLancSaldo, BDisponib, BLancPadr, BParcelas, BGraf}) b->setEnabled(false);
 
     auto* pesquisa = new QHBoxLayout;
     auto* lDes = new QLabel(QStringLiteral("Pesq. Texto"), this);
@@ -191,6 +193,7 @@ TFCadExtrato::TFCadExtrato(data::Connection& c, QWidget* parent)
     connect(BExclui, &QPushButton::clicked, this, widgets::guarded([this] { BExcluiClick(); }));
     connect(BRecalc, &QPushButton::clicked, this, widgets::guarded([this] { BRecalcClick(); }));
     connect(BTransf, &QPushButton::clicked, this, widgets::guarded([this] { BTransfClick(); }));
+    connect(BImprime, &QPushButton::clicked, this, widgets::guarded([this] { BImprimeClick(); }));
     // the F-keys work wherever the focus is in this window
     const std::pair<Qt::Key, std::function<void()>> teclas[] = {
         {Qt::Key_F1, [this] { BNovoClick(); }},    {Qt::Key_F2, [this] { BBaixaClick(); }},
@@ -509,6 +512,14 @@ void TFCadExtrato::BTransfClick() {
     }
     TFCadExtrato_Tranf dialogo(*this, this);
     widgets::showModal(dialogo);
+}
+
+// the last 30 days and the next 10 of the working account
+void TFCadExtrato::BImprimeClick() {
+    const QDate hoje = QDate::currentDate();
+    const report::Prepared extrato =
+        reports::prepararExtrato(conexao, {CBan, CAge}, hoje.addDays(-30), hoje.addDays(10));
+    report::showPreview(extrato, this, QString(), QStringLiteral("Extrato"));
 }
 
 void TFCadExtrato::RepeteLancam() {

@@ -71,6 +71,7 @@ public:
     void BExcluiClick();
     void BRecalcClick();
     void BTransfClick();
+    void BImprimeClick();
     void BAntClick();
     void BProxClick();
     void BConectaClick();

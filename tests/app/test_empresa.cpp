@@ -2,6 +2,7 @@
 // first access on a new installation, and the menus and icons that run it.
 #include "admin/DemoData.h"
 #include "app/UPrincipal.h"
+#include "ledger/UCadExtrato.h"
 #include "masterdata/EmpresaModelo.h"
 #include "masterdata/UCadParam.h"
 #include "platform/data/Dataset.h"
@@ -25,10 +26,15 @@ protected:
     widgets::MessageRecorder rec;
     std::unique_ptr<TFPrincipal> w;
     int abertas = 0;                              // company windows opened
+    int extratos = 0;                             // statement windows opened
     std::function<void(TFCadParam&)> naJanela;    // what the operator does there
 
     void SetUp() override {
         widgets::setModalHandler([this](QDialog& d) -> int {
+            if (dynamic_cast<TFCadExtrato*>(&d)) {
+                ++extratos;
+                return QDialog::Rejected;
+            }
             auto* p = dynamic_cast<TFCadParam*>(&d);
             if (!p) {
                 ADD_FAILURE() << d.metaObject()->className();
@@ -202,6 +208,7 @@ TEST_F(Empresa, MenusAndTheStatementIconRunTheCheck) {
     w->MovimentaoBancria1->trigger();
     w->BMovBanc->click();
     EXPECT_EQ(abertas, 4);
+    EXPECT_EQ(extratos, 2);   // the statement window opens after the check, whatever its answer
     EXPECT_EQ(rec.texts(), QStringList(4, u("Razão Social não informada !!!")));
     // other menus do not check; "Parâmetros" opens the window without a check
     rec.clear();

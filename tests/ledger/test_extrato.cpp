@@ -2,6 +2,7 @@
 #include "Fixture.h"
 #include "ledger/ExtratoRegras.h"
 #include "platform/data/Query.h"
+#include "platform/report/Preview.h"
 #include "platform/widgets/Edits.h"
 #include <QApplication>
 #include <QComboBox>
@@ -462,4 +463,54 @@ TEST_F(Extrato, TheGridMatchesTheStoredStatementAfterEveryChange) {
     q.last();
     w->BBaixaClick();
     confere("a later row of another workstation");
+}
+
+TEST_F(Extrato, DatabaseSwitchRereadsTheCompanyAndTheAccounts) {
+    auto w = abre();
+    EXPECT_EQ(w->CCC, 2);
+    int chamadas = 0;
+    w->trocaBanco = [&] {   // no connections file: nothing happens
+        ++chamadas;
+        return false;
+    };
+    w->BProxClick();
+    w->BConectaClick();
+    EXPECT_EQ(w->CCC, 3);
+    // the chooser ran (here: the other database's company works on account 1, a new account exists)
+    w->trocaBanco = [&] {
+        ++chamadas;
+        conn().execute(QStringLiteral("update PARAMETROS set COD_CTREDUZ = 1, FANTASIA = 'Outra'"));
+        conn().execute(QStringLiteral("insert into AGENCIAS (COD_BANCO, COD_AGENCIA, COD_CTREDUZ, NOME, NOME_BANAGE, CC_ATIVA) "
+                                      "values (2, 50, 5, 'NOVA', 'BETA-Nova', 'S')"));
+        return true;
+    };
+    w->BConectaClick();
+    EXPECT_EQ(chamadas, 2);
+    EXPECT_EQ(w->CCC, 1);
+    EXPECT_EQ(w->GCC->count(), 4);
+    EXPECT_EQ(w->GCC->currentText(), S("0001-ALFA-Centro (1/10)"));
+    EXPECT_EQ(w->windowTitle(), S("Manutenção da Movimentação Bancária (Outra)"));
+}
+
+TEST_F(Extrato, QuickPrintShowsTheLast30AndNext10Days) {
+    lanca(1, hoje.addDays(-29), 1, "C", 100, false, 2, S("DENTRO DO PERIODO"));
+    lanca(1, hoje.addDays(-45), 1, "C", 100, false, 2, S("ANTES DO PERIODO"));
+    lanca(1, hoje.addDays(10), 1, "D", 100, false, 1, S("DEPOIS DE HOJE"));
+    auto w = abre();
+    w->BAntClick();
+    int previas = 0;
+    widgets::setModalHandler([&](QDialog& d) {
+        auto* p = dynamic_cast<report::Preview*>(&d);
+        EXPECT_NE(p, nullptr);
+        if (!p) return int(QDialog::Rejected);
+        ++previas;
+        EXPECT_TRUE(p->findNext(S("DENTRO DO PERIODO")));
+        EXPECT_TRUE(p->findNext(S("DEPOIS DE HOJE")));
+        EXPECT_FALSE(p->findNext(S("ANTES DO PERIODO")));
+        return int(QDialog::Rejected);
+    });
+    w->BImprime->click();
+    widgets::setModalHandler({});
+    EXPECT_EQ(previas, 1);
+    EXPECT_EQ(rec.texts(), QStringList{S("Texto não encontrado: ANTES DO PERIODO")});   // the preview's search
 }
