@@ -24,7 +24,7 @@ TEST(Server, TwoStatementWindowsTypeIntoOneAccountAtTheSameMoment) {
                                  "IDENTIFICACAO) values (0, '2025-12-31', 1, 1, 341, 10, 1, 'SALDO INICIAL', 'C', 0, "
                                  "1000, 1000, 'S', '2025-12-31', 0)"));
 
-    constexpr int kEntradas = 40;
+    constexpr int kEntradas = 120;
     QProcess estacoes[2];
     for (int e = 0; e < 2; ++e) {
         estacoes[e].setProcessChannelMode(QProcess::ForwardedErrorChannel);
