@@ -102,7 +102,7 @@ TFCadExtrato::TFCadExtrato(data::Connection& c, QWidget* parent)
     setDataset(FDQuery, {{kData, QStringLiteral("DATA"), 12},
                          {QStringLiteral("DOCUMENTO"), QStringLiteral("Docum"), 5, inteiro},
                          {QStringLiteral("TDocum"), QStringLiteral("Tipo do Docum."), 18},
-                         {QStringLiteral("HISTORICO"), S("Histórico"), 25},
+                         {QStringLiteral("HISTORICO"), S("Histórico"), 40},   // the whole history, not cut
                          {QStringLiteral("DebCred"), QStringLiteral("Tipo"), 12},
                          {QStringLiteral("VALOR"), QStringLiteral("Valor"), 12, dinheiro},
                          {QStringLiteral("SALDO_PREV"), QStringLiteral("Saldo Previsto"), 12, dinheiro, true},
@@ -460,6 +460,7 @@ void TFCadExtrato::BNovoClick() {
     }
     if (FDQuery->isEditing()) return;
     FDQuery->refresh();
+    posiciona();   // on the day of the last entry stored
 }
 
 void TFCadExtrato::BBaixaClick() {

@@ -81,6 +81,7 @@ TFCadExtrato_Dig::TFCadExtrato_Dig(TFCadExtrato& extrato, QWidget* parent)
     for (QPushButton* b : {BConf, BCancel, BHis}) b->setAutoDefault(false);
     GCalendar = new QCalendarWidget(this);
     GCalendar->setObjectName(QStringLiteral("GCalendar"));
+    GCalendar->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     GCalendar->setFirstDayOfWeek(Qt::Sunday);
     GCalendar->setGridVisible(true);
 
@@ -115,6 +116,15 @@ TFCadExtrato_Dig::TFCadExtrato_Dig(TFCadExtrato& extrato, QWidget* parent)
     botoes->addWidget(BConf);
     botoes->addWidget(BCancel);
     g->addLayout(botoes, 9, 0, 1, 5);
+
+    // room for what each control shows: nothing cut
+    const QFontMetrics fm(font());
+    GAgeConta->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("0000-")) + fm.horizontalAdvance(QLatin1Char('X')) * 44);
+    GDta->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00/00/00000")) + 40);
+    GDtB->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00/00/00000")) + 40);
+    GTp->setMinimumContentsLength(22);
+    GHis->setMinimumWidth(fm.horizontalAdvance(QLatin1Char('X')) * 36);
+    GVal->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("000.000.000.000,00")));
 
     QWidget* ordem[] = {GDoc, GDta, GTp, GHis, GTip, GVal, Gsit, GDtB, BConf, BCancel, BHis, GCalendar};
     for (size_t i = 0; i + 1 < std::size(ordem); ++i) setTabOrder(ordem[i], ordem[i + 1]);
