@@ -509,7 +509,8 @@ TEST_F(PrincipalTest, EachIconsKeyRunsTheIcon) {
         {w->ImCalc, Qt::Key_C, {}},
         {w->ImNotas, Qt::Key_N, {}},
         {w->ImCalend, Qt::Key_L, {"TFCalendario/FCalendario"}},
-        {w->BMovBanc, Qt::Key_M, {"TFCadParam/FCadParam"}},  // no company record yet: the check opens it
+        // no company record yet: the check opens it, then the statement window opens
+        {w->BMovBanc, Qt::Key_M, {"TFCadParam/FCadParam", "TFCadExtrato/FCadExtrato"}},
         {w->ImLogOff, Qt::Key_U, {}},
         {w->ImSobre, Qt::Key_O, {"TFSobre/FSobre"}},
     };
