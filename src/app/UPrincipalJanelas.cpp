@@ -3,6 +3,8 @@
 #include "app/Figuras.h"
 #include "app/UConecta.h"
 #include "app/UPrincipal.h"
+#include "batch/UAtuLancPadr.h"
+#include "batch/UAtuLancParcelas.h"
 #include "cheques/UCadCheques.h"
 #include "ledger/UCadExtrato.h"
 #include "masterdata/UCadAgencias.h"
@@ -73,6 +75,8 @@ void TFPrincipal::ligaJanelas() {
     connect(RelEvoluoDespesasResumido1, &QAction::triggered, this, [this] { abreRelatorio<TFRelEvDesp>(this); });
     connect(RelEvoluoDespesasDetalhado1, &QAction::triggered, this, [this] { abreRelatorio<TFRelEvDespDetalhe>(this); });
     connect(MovimentaoBancria1, &QAction::triggered, this, &TFPrincipal::MovimentaoBancria1Click);
+    connect(AtualizaLanamentosPadres1, &QAction::triggered, this, [this] { abre<TFAtuLancPadr>(this); });
+    connect(LanamentoemParcelas1, &QAction::triggered, this, [this] { abre<TFAtuLancParcelas>(this); });
     connect(ControledeUsurios1, &QAction::triggered, this, &TFPrincipal::ControledeUsurios1Click);
     connect(ManutenodeCheques1, &QAction::triggered, this, &TFPrincipal::ManutenodeCheques1Click);
 }
