@@ -181,13 +181,15 @@ CREATE TABLE CHEQUES (
   CONSTRAINT PK_CHEQUES PRIMARY KEY (SEQUENCIA)
 );
 
--- Work table of the balance chart, filled by P_GRAFICO
-CREATE TABLE GRAFICO (
+-- Work table of the balance chart, filled by P_GRAFICO. Its rows belong to the
+-- connection that wrote them and last until it ends: two workstations charting at
+-- once never see each other's points.
+CREATE GLOBAL TEMPORARY TABLE GRAFICO (
   EXTDTA DATE NOT NULL,
   EXTSAL INTEGER,
   EXTSBX INTEGER,
   CONSTRAINT PK_GRAFICO PRIMARY KEY (EXTDTA)
-);
+) ON COMMIT PRESERVE ROWS;
 
 -- Users and access control
 CREATE TABLE ZEL_USUARIO (
