@@ -87,6 +87,7 @@ TFAtuLancPadr::TFAtuLancPadr(data::Connection& conexao, QWidget* parent) : QDial
     M1->setFocusPolicy(Qt::NoFocus);
     M1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #ffffe1; }"));
     M1->setFont(QFont(QStringLiteral("Monospace"), 9));
+    M1->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* topo = new QHBoxLayout;
     topo->addLayout(form);
     topo->addLayout(direita);

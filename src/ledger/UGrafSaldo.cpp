@@ -50,6 +50,7 @@ TFGrafSaldo::TFGrafSaldo(data::Connection& conexao, const QString& conta, int CB
 
     serie = new QLineSeries;
     serie->setLightMarker(marcador());  // small square points
+    serie->setMarkerSize(7);
     serie->setColor(QColor(20, 60, 160));
     grafico = new QChart;
     grafico->addSeries(serie);
