@@ -563,6 +563,16 @@ TEST_F(PrincipalTest, EachReportEntryOpensItsReportWindow) {
     EXPECT_TRUE(rec.entries.empty()) << rec.texts().join(QStringLiteral(" | ")).toStdString();
 }
 
+TEST_F(PrincipalTest, BatchEntriesOpenTheirWindows) {
+    entraComo(QStringLiteral("ana"), QStringLiteral("s7"));
+    w->AtualizaLanamentosPadres1->trigger();
+    w->LanamentoemParcelas1->trigger();
+    QStringList classes;
+    for (const QString& a : abertas) classes << a.section(QLatin1Char('/'), 0, 0);
+    EXPECT_EQ(classes, QStringList({"TFAtuLancPadr", "TFAtuLancParcelas"}));
+    EXPECT_TRUE(rec.entries.empty()) << rec.texts().join(QStringLiteral(" | ")).toStdString();
+}
+
 TEST_F(PrincipalTest, AboutBoxShowsTheCompanyAndTheStatusText) {
     entraComo(QStringLiteral("ana"), QStringLiteral("s7"));
     QString dono, serie, versao;
