@@ -1,5 +1,4 @@
 #include "batch/Lote.h"
-#include "ledger/Saldos.h"
 #include "platform/data/Format.h"
 #include "platform/data/Query.h"
 #include <QHash>
@@ -44,7 +43,9 @@ int gravaLote(data::Connection& c, const Conta& conta, const std::vector<Linha>&
                                    {QStringLiteral("DC"), l.tipoDc},
                                    {QStringLiteral("VALOR"), QVariant::fromValue(l.valor)}});
             }
-            ledger::CalculaSaldosTotal(c, conta.banco, conta.agencia);
+            // the whole account, inside the same transaction
+            c.execute(QStringLiteral("EXECUTE PROCEDURE P_CALSALDOSTOTAL(:E_BAN, :E_AGE)"),
+                      {{QStringLiteral("E_BAN"), conta.banco}, {QStringLiteral("E_AGE"), conta.agencia}});
         });
     } catch (const data::DbError& e) {
         throw data::DbError(QStringLiteral("Nenhum lançamento foi gravado.\n\n") + e.text(), e.codes());
