@@ -77,26 +77,34 @@ void TFCadExtSalva::Remodela() {
     M1->setPlainText(ledger::Remodela(linhas).join(QLatin1Char('\n')));
 }
 
-bool TFCadExtSalva::Salva() {
-    QString motivo;
+bool TFCadExtSalva::Salva(QString* motivo) {
+    QString porque;
     if (!QDir().mkpath(QFileInfo(arquivo).absolutePath())) {
-        motivo = QStringLiteral("não foi possível criar a pasta dos extratos.");
+        porque = QStringLiteral("não foi possível criar a pasta dos extratos.");
     } else {
         QSaveFile f(arquivo);
         if (f.open(QIODevice::WriteOnly | QIODevice::Text)) {
             const QByteArray texto = (M1->toPlainText() + QLatin1Char('\n')).toUtf8();
             if (f.write(texto) == texto.size() && f.commit()) return true;
         }
-        motivo = f.errorString();
+        porque = f.errorString();
     }
-    widgets::showError(QStringLiteral("O extrato não foi gravado em %1:\n%2\n\nO texto continua na janela.")
-                           .arg(QDir::toNativeSeparators(arquivo), motivo));
+    if (motivo) *motivo = porque;
     return false;
 }
 
-// Closing keeps the text: a save that fails leaves the window open.
+// Closing keeps the text: when it cannot be saved the window says why and stays open,
+// unless the user chooses to let the text go.
 void TFCadExtSalva::done(int r) {
-    if (!Salva()) return;
+    QString motivo;
+    if (!Salva(&motivo)) {
+        if (!widgets::askYesNo(QStringLiteral("O extrato não foi gravado em %1:\n%2\n\nFechar a janela e descartar o texto?")
+                                   .arg(QDir::toNativeSeparators(arquivo), motivo),
+                               QStringLiteral("ATENÇÃO:"), false))
+            return;
+        QDialog::done(r);
+        return;
+    }
     QDialog::done(r);
     if (abreEditor) abreEditor(arquivo);
 }

@@ -26,8 +26,8 @@ public:
 
     void FormShow();
     void Remodela();
-    // writes the text to the file; false (and the reason told) when it could not
-    bool Salva();
+    // writes the text to the file; false (with the reason) when it could not
+    bool Salva(QString* motivo = nullptr);
 
     void done(int r) override;
 

@@ -86,7 +86,8 @@ TEST(ExtSalva, FilePerDayFolderMadeAndAFailedSaveKeepsTheText) {
         TFCadExtSalva f(pasta);  // the same day: the file comes back
         EXPECT_EQ(f.M1->toPlainText(), S("10/05 PIX RECEBIDO ") + QString(21, QLatin1Char(' ')) + S("1.500,00"));
     }
-    // a folder that cannot be made: the error is told and the window keeps the text
+    // a folder that cannot be made: the window says why and keeps the text, unless the
+    // user lets it go (No is the default)
     QFile bloqueio(db.dir() + S("/arquivo"));
     ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
     bloqueio.close();
@@ -98,10 +99,12 @@ TEST(ExtSalva, FilePerDayFolderMadeAndAFailedSaveKeepsTheText) {
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(f.M1->toPlainText(), S("texto colado"));
     ASSERT_EQ(rec.entries.size(), 1u);
-    EXPECT_EQ(rec.entries[0].kind, S("error"));
+    EXPECT_EQ(rec.entries[0].kind, S("question"));
     EXPECT_TRUE(rec.entries[0].text.startsWith(S("O extrato não foi gravado em"))) << rec.entries[0].text.toStdString();
-    EXPECT_EQ(abertos.size(), 1);
-    f.hide();
+    rec.answers.push_back(true);
+    f.reject();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(abertos.size(), 1);  // nothing saved, no editor
 }
 
 // ------------------------------------------------------------------ statement fixture
