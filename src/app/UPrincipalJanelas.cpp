@@ -6,6 +6,7 @@
 #include "batch/UAtuLancPadr.h"
 #include "batch/UAtuLancParcelas.h"
 #include "cheques/UCadCheques.h"
+#include "ledger/UCadExtSalva.h"
 #include "ledger/UCadExtrato.h"
 #include "masterdata/UCadAgencias.h"
 #include "masterdata/UCadBancos.h"
@@ -104,6 +105,7 @@ void TFPrincipal::MovimentaoBancria1Click() {
     widgets::guard([this] {
         confereEmpresa();
         TFCadExtrato janela(FDConnection, this);
+        janela.pastaExtratos = TFCadExtSalva::pastaPadrao(DirAplic);
         // the statement's database button: the chooser, when this company has a connections file
         janela.trocaBanco = [this, &janela] {
             QString pasta = FDConnection.scalar(QStringLiteral("SELECT PASTA_CONECTA FROM Parametros")).toString().trimmed();

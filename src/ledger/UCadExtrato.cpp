@@ -3,6 +3,12 @@
 #include "ledger/Saldos.h"
 #include "ledger/UCadExtrato_Dig.h"
 #include "ledger/UCadExtrato_Tranf.h"
+#include "batch/UAtuLancPadr.h"
+#include "batch/UAtuLancParcelas.h"
+#include "ledger/UCadExtSalva.h"
+#include "ledger/UCadExtrato_Dif.h"
+#include "ledger/UCadExtrato_Disp.h"
+#include "ledger/UGrafSaldo.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Format.h"
 #include "platform/data/Query.h"
@@ -33,7 +39,7 @@ const QString kData = QStringLiteral("DATA");
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-// Label3: a double click opens the saved statements (not part of this window yet)
+// Label3: a double click opens the saved bank statements (GravaExtrato)
 class Rotulo : public QLabel {
 public:
     using QLabel::QLabel;
@@ -116,7 +122,7 @@ TFCadExtrato::TFCadExtrato(data::Connection& c, QWidget* parent)
 
     // top panel: the account list and its buttons
     auto* rotulo = new Rotulo(QStringLiteral("Agência/CC"), this);
-    rotulo->duploClique = [] {};
+    rotulo->duploClique = [this] { widgets::guard([this] { GravaExtrato(); }); };
     Label3 = rotulo;
     Label3->setObjectName(QStringLiteral("Label3"));
     GCC = new QComboBox(this);
@@ -158,8 +164,6 @@ TFCadExtrato::TFCadExtrato(data::Connection& c, QWidget* parent)
     BLancPadr = comando(this, "BLancPadr", S("&Atual.Lanç.Padrão"));
     BParcelas = comando(this, "BParcelas", S("&Lanç.Parceças"));
     BGraf = comando(this, "BGraf", S("&Gráfico"));
-    // windows of their own, not built yet
-    for (QPushButton* b : {BLancSaldo, BDisponib, BLancPadr, BParcelas, BGraf}) b->setEnabled(false);
 
     auto* pesquisa = new QHBoxLayout;
     auto* lDes = new QLabel(QStringLiteral("Pesq. Texto"), this);
@@ -194,6 +198,11 @@ TFCadExtrato::TFCadExtrato(data::Connection& c, QWidget* parent)
     connect(BRecalc, &QPushButton::clicked, this, widgets::guarded([this] { BRecalcClick(); }));
     connect(BTransf, &QPushButton::clicked, this, widgets::guarded([this] { BTransfClick(); }));
     connect(BImprime, &QPushButton::clicked, this, widgets::guarded([this] { BImprimeClick(); }));
+    connect(BLancSaldo, &QPushButton::clicked, this, widgets::guarded([this] { BLancSaldoClick(); }));
+    connect(BDisponib, &QPushButton::clicked, this, widgets::guarded([this] { BDisponibClick(); }));
+    connect(BLancPadr, &QPushButton::clicked, this, widgets::guarded([this] { BLancPadrClick(); }));
+    connect(BParcelas, &QPushButton::clicked, this, widgets::guarded([this] { BParcelasClick(); }));
+    connect(BGraf, &QPushButton::clicked, this, widgets::guarded([this] { BGrafClick(); }));
     // the F-keys work wherever the focus is in this window
     const std::pair<Qt::Key, std::function<void()>> teclas[] = {
         {Qt::Key_F1, [this] { BNovoClick(); }},    {Qt::Key_F2, [this] { BBaixaClick(); }},
@@ -568,4 +577,58 @@ bool TFCadExtrato::FormClose() {
 void TFCadExtrato::done(int r) {
     if (!FormClose()) return;
     QDialog::done(r);
+}
+
+QStringList TFCadExtrato::itensContas() const {
+    QStringList itens;
+    for (int i = 0; i < GCC->count(); ++i) itens << GCC->itemText(i);
+    return itens;
+}
+
+// The difference is appended and posted through the statement query, under its rules.
+void TFCadExtrato::BLancSaldoClick() {
+    if (!FDQuery->isActive()) return;
+    if (FDQuery->isEditing()) {
+        FDQuery->post();
+        if (FDQuery->isEditing()) return;
+    }
+    {
+        TFCadExtrato_Dif dialogo(conexao, *FDQuery, this);
+        dialogo.contas = itensContas();
+        dialogo.CCC = CCC;
+        dialogo.CDta = CDta;
+        dialogo.CTDc = CTDc;
+        dialogo.protegeColunas = [this](bool protegidas) { protegeColunas(protegidas); };
+        widgets::showModal(dialogo);
+    }
+    if (!FDQuery->isEditing()) FDQuery->refresh();
+}
+
+void TFCadExtrato::BDisponibClick() {
+    TFCadExtrato_Disp janela(conexao, CDta, this);
+    widgets::showModal(janela);
+}
+
+void TFCadExtrato::BLancPadrClick() {
+    TFAtuLancPadr janela(conexao, this);
+    janela.contasExtrato = itensContas();
+    widgets::showModal(janela);
+    if (!FDQuery->isEditing()) Pesquisa();
+}
+
+void TFCadExtrato::BParcelasClick() {
+    TFAtuLancParcelas janela(conexao, this);
+    janela.contasExtrato = itensContas();
+    widgets::showModal(janela);
+    if (!FDQuery->isEditing()) Pesquisa();
+}
+
+void TFCadExtrato::BGrafClick() {
+    TFGrafSaldo janela(conexao, GCC->currentText(), CBan, CAge, this);
+    widgets::showModal(janela);
+}
+
+void TFCadExtrato::GravaExtrato() {
+    TFCadExtSalva janela(pastaExtratos, this);
+    widgets::showModal(janela);
 }

@@ -71,6 +71,16 @@ public:
     void BExcluiClick();
     void BRecalcClick();
     void BTransfClick();
+    void BLancSaldoClick();
+    void BDisponibClick();
+    void BLancPadrClick();
+    void BParcelasClick();
+    void BGrafClick();
+    void GravaExtrato();
+    // the items of the account list, in its order
+    QStringList itensContas() const;
+    // where the pasted bank statements are kept (ends with its separator); set by the program
+    QString pastaExtratos;
     void BImprimeClick();
     void BAntClick();
     void BProxClick();
