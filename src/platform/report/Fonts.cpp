@@ -41,18 +41,18 @@ QString installedFamily(const QString& family) {
     return use;
 }
 
-QFont qfont(const FontSpec& spec) {
-    QFont f(installedFamily(spec.family));
-    f.setPointSizeF(spec.points);
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
+QFont qfont(const FontSpec& fonte) {
+    QFont f(installedFamily(fonte.family));
+    f.setPointSizeF(fonte.points);
+    f.setBold(fonte.bold);
+    f.setItalic(fonte.italic);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);
     return f;
 }
 
-double textHeightMm(const FontSpec& spec, const QString& text, double widthMm) {
-    const QFontMetricsF fm(qfont(spec), &measureDevice());
+double textHeightMm(const FontSpec& fonte, const QString& text, double widthMm) {
+    const QFontMetricsF fm(qfont(fonte), &measureDevice());
     const double pxPerMm = kMeasureDpi / 25.4;
     const QRectF r = fm.boundingRect(QRectF(0, 0, widthMm * pxPerMm, 1e9), Qt::TextWordWrap | Qt::AlignLeft, text);
     return r.height() / pxPerMm;

@@ -11,9 +11,9 @@ QString installedFamily(const QString& family);
 
 // The font to draw a FontSpec with; sizes in points, scalable metrics (no hinting),
 // so that a text measures the same on paper, in a PDF and on screen.
-QFont qfont(const FontSpec& spec);
+QFont qfont(const FontSpec& fonte);
 
 // Height in mm of text word-wrapped into widthMm.
-double textHeightMm(const FontSpec& spec, const QString& text, double widthMm);
+double textHeightMm(const FontSpec& fonte, const QString& text, double widthMm);
 
 } // namespace report

@@ -13,7 +13,7 @@ DatasetModel::DatasetModel(data::Dataset* ds, QObject* parent) : DatasetModel(ds
 
 DatasetModel::DatasetModel(data::Dataset* ds, const QList<GridColumn>& columns, QObject* parent)
     : DatasetModel(ds, QStringList(), parent) {
-    specs_ = columns;
+    declaradas_ = columns;
     beginResetModel();
     rebuild();
     endResetModel();
@@ -49,11 +49,11 @@ void DatasetModel::rebuild() {
     colSpec_.clear();
     rows_ = 0;
     if (!ds_ || !ds_->isActive()) return;
-    if (!specs_.isEmpty()) {
-        for (int i = 0; i < specs_.size(); ++i) {
-            data::Field* f = ds_->findField(specs_[i].field);
+    if (!declaradas_.isEmpty()) {
+        for (int i = 0; i < declaradas_.size(); ++i) {
+            data::Field* f = ds_->findField(declaradas_[i].field);
             if (!f) continue;
-            const GridColumn& s = specs_[i];
+            const GridColumn& s = declaradas_[i];
             if (!s.caption.isNull()) f->displayLabel = s.caption;
             if (s.width > 0) f->displayWidth = s.width;
             if (!s.displayFormat.isEmpty()) f->displayFormat = s.displayFormat;
@@ -76,7 +76,7 @@ data::Field* DatasetModel::fieldAt(int column) const {
 
 const GridColumn* DatasetModel::columnSpec(int column) const {
     if (column < 0 || column >= colSpec_.size() || colSpec_[column] < 0) return nullptr;
-    return &specs_[colSpec_[column]];
+    return &declaradas_[colSpec_[column]];
 }
 
 int DatasetModel::columnOf(const QString& fieldName) const {

@@ -72,10 +72,10 @@ public:
 private:
     void rebuild();
     QPointer<data::Dataset> ds_;
-    QStringList names_;        // empty with no specs: every visible field
-    QList<GridColumn> specs_;
+    QStringList names_;        // empty with no declared columns: every visible field
+    QList<GridColumn> declaradas_;
     QList<data::Field*> cols_;
-    QList<int> colSpec_;       // index into specs_ per shown column, -1 for none
+    QList<int> colSpec_;       // index into declaradas_ per shown column, -1 for none
     int rows_ = 0;
     bool editable_ = false;
     bool lastEditOk_ = true;
