@@ -287,26 +287,34 @@ void Dataset::refreshTail(int from, const QString& sql, const QVariantMap& param
     const int pos = current_;
     if (current_ >= 0 && !keys_.isEmpty())
         for (const QString& k : keys_) keyVals << keyValue(current_, k);
+    // the rows are read aside first: a failed read leaves the list as it was
     ConnectionImpl* impl = conn_->impl();
+    std::vector<char> tail;
+    std::vector<std::vector<QVariant>> tailExtras;
+    int n = 0;
     runStatement(impl, sql, params, [&](StatementRun& r) {
         if (!r.isSelect() || r.p.out.length != layout_.length || r.p.out.cols.size() != layout_.cols.size())
             throw DbError(QStringLiteral("A releitura parcial não devolve as colunas da lista: %1").arg(sql.left(80)));
-        count_ = from;
-        arena_.resize(size_t(count_) * rowLen_);
-        if (!extras_.empty()) extras_.resize(size_t(count_));
         IResultSet* rs = r.p.stmt->openCursor(&r.st, r.tx.tra(), r.in.meta, r.inBuf(), r.p.outMeta, 0);
         for (;;) {
-            arena_.resize(size_t(count_ + 1) * rowLen_);
-            if (rs->fetchNext(&r.st, rowPtr(count_)) != IStatus::RESULT_OK) break;
+            tail.resize(size_t(n + 1) * rowLen_);
+            if (rs->fetchNext(&r.st, tail.data() + size_t(n) * rowLen_) != IStatus::RESULT_OK) break;
             if (extrasPerRow_ > 0) {
-                extras_.emplace_back(size_t(extrasPerRow_));
-                impl->readBlobs(layout_, rowPtr(count_), r.tx.tra(), extras_.back());
+                tailExtras.emplace_back(size_t(extrasPerRow_));
+                impl->readBlobs(layout_, tail.data() + size_t(n) * rowLen_, r.tx.tra(), tailExtras.back());
             }
-            ++count_;
+            ++n;
         }
-        arena_.resize(size_t(count_) * rowLen_);
+        tail.resize(size_t(n) * rowLen_);
         rs->close(&r.st);
     });
+    arena_.resize(size_t(from) * rowLen_);
+    arena_.insert(arena_.end(), tail.begin(), tail.end());
+    if (!extras_.empty() || !tailExtras.empty()) {
+        extras_.resize(size_t(from));
+        for (auto& x : tailExtras) extras_.push_back(std::move(x));
+    }
+    count_ = from + n;
     ++generation_;
     ++changes_;
     for (int r = from; r < count_; ++r) calcRow(r);

@@ -320,3 +320,17 @@ TEST_F(DatasetTest, RangeSignalsAndQuietWalks) {
     ds.enableControls();
     EXPECT_EQ(moves, 1);
 }
+
+// Re-reading the rows from a position on: a read that fails leaves the list whole.
+TEST_F(DatasetTest, PartialRereadThatFailsKeepsEveryRow) {
+    Dataset ds(&c);
+    ds.setSql(QStringLiteral("SELECT * FROM T_ITEM ORDER BY COD"));
+    ds.open();
+    c.execute(QStringLiteral("update T_ITEM set NOME = 'DOIS' where COD = 2"));
+    EXPECT_THROW(ds.refreshTail(1, QStringLiteral("SELECT COD FROM T_ITEM WHERE COD >= 2"), {}), DbError);
+    ASSERT_EQ(ds.recordCount(), 2);
+    EXPECT_EQ(ds.field(QStringLiteral("NOME")).valueAt(1).toString(), QStringLiteral("dois"));
+    ds.refreshTail(1, QStringLiteral("SELECT * FROM T_ITEM WHERE COD >= 2 ORDER BY COD"), {});
+    ASSERT_EQ(ds.recordCount(), 2);
+    EXPECT_EQ(ds.field(QStringLiteral("NOME")).valueAt(1).toString(), QStringLiteral("DOIS"));
+}
