@@ -2,8 +2,6 @@
 #include "platform/data/Query.h"
 #include "platform/report/Rows.h"
 #include "reports/Colunas.h"
-#include <QRandomGenerator>
-#include <QThread>
 
 using namespace report;
 
@@ -76,18 +74,11 @@ void atualizaResumo(data::Connection& c, const QDate& dti, const QDate& dtf) {
     // on them makes the later one wait for the earlier and then fail with a duplicate
     // instead of doubling the figures. Done again, it replaces the rows just committed.
     constexpr long kDuplicado = 335544349L;  // isc_no_dup
-    for (int vez = 1;; ++vez) {
-        try {
-            c.retrying([&] {
-                c.execute(QStringLiteral("execute procedure P_RESUMOATUAL(:EDTI, :EDTF)"),
-                          {{"EDTI", dti}, {"EDTF", dtf}});
-            });
-            return;
-        } catch (const data::DbError& e) {
-            if (!e.hasCode(kDuplicado) || vez >= 8) throw;
-            QThread::msleep(20 + QRandomGenerator::global()->bounded(30 * vez));
-        }
-    }
+    c.retrying(
+        [&] {
+            c.execute(QStringLiteral("execute procedure P_RESUMOATUAL(:EDTI, :EDTF)"), {{"EDTI", dti}, {"EDTF", dtf}});
+        },
+        [](const data::DbError& e) { return e.hasCode(kDuplicado); });
 }
 
 namespace {

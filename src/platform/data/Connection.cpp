@@ -519,7 +519,10 @@ QVariant Connection::scalar(const QString& sql, const QVariantMap& params) {
     return result;
 }
 
-void Connection::retrying(const std::function<void()>& work, int attempts) {
+void Connection::retrying(const std::function<void()>& work, int attempts) { retrying(work, {}, attempts); }
+
+void Connection::retrying(const std::function<void()>& work, const std::function<bool(const DbError&)>& alsoRetry,
+                          int attempts) {
     if (d->explicitTra) {  // already inside a transaction: the caller owns the retry
         work();
         return;
@@ -531,7 +534,7 @@ void Connection::retrying(const std::function<void()>& work, int attempts) {
             t.commit();
             return;
         } catch (const DbError& e) {
-            if (!e.isConflict() || attempt >= attempts) throw;
+            if (!(e.isConflict() || (alsoRetry && alsoRetry(e))) || attempt >= attempts) throw;
             QThread::msleep(20 + QRandomGenerator::global()->bounded(30 * attempt));
         }
     }

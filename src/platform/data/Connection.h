@@ -61,6 +61,10 @@ public:
     // workstation's change of the same rows (update conflict, deadlock, lock time-out)
     // it rolls back and tries again, up to `attempts` times, before giving up.
     void retrying(const std::function<void()>& work, int attempts = 8);
+    // The same, where some other failure also means "another workstation got there first"
+    // (a unique index meeting rows another one just committed): `alsoRetry` says which.
+    void retrying(const std::function<void()>& work, const std::function<bool(const DbError&)>& alsoRetry,
+                  int attempts = 8);
 
     Transaction* activeTransaction() const;
     ConnectionImpl* impl() const { return d.get(); }
