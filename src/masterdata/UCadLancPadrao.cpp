@@ -1,5 +1,6 @@
 #include "masterdata/UCadLancPadrao.h"
 #include "masterdata/ContaReduzida.h"
+#include "masterdata/Listas.h"
 #include "platform/data/Dataset.h"
 #include "platform/widgets/Guard.h"
 #include <QComboBox>
@@ -12,17 +13,10 @@ const QString kOrdens[] = {QStringLiteral(" Order by Sequencia"), QStringLiteral
                            QStringLiteral(" Order by COD_CTREDUZ,DIA,Sequencia"),
                            QStringLiteral(" Order by COD_Banco,COD_Agencia,Dia,Sequencia")};
 
-data::Dataset* lista(data::Connection& conexao, QObject* dono, const char* nome, const QString& sql) {
-    auto* ds = new data::Dataset(&conexao, dono);
-    ds->setObjectName(QLatin1String(nome));
-    ds->readOnly = true;
-    ds->setSql(sql);
-    ds->open();
-    return ds;
-}
-
 bool vazio(const data::Field& f) { return f.isNull() || f.asString().isEmpty(); }
 } // namespace
+
+using masterdata::lista;
 
 TFCadLancPadrao::TFCadLancPadrao(data::Connection& conexao, QWidget* parent)
     : JanelaCadastro(parent, QStringLiteral("Manutenção de Lançamentos Padrões")), conexao_(conexao) {

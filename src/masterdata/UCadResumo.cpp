@@ -1,24 +1,18 @@
 #include "masterdata/UCadResumo.h"
 #include "masterdata/ContaReduzida.h"
+#include "masterdata/Listas.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Format.h"
 #include <QRegularExpression>
 
 namespace {
-data::Dataset* lista(data::Connection& conexao, QObject* dono, const char* nome, const QString& sql) {
-    auto* ds = new data::Dataset(&conexao, dono);
-    ds->setObjectName(QLatin1String(nome));
-    ds->readOnly = true;
-    ds->setSql(sql);
-    ds->open();
-    return ds;
-}
-
 bool calculada(const data::Dataset& ds, int row) {
     const data::Field* t = ds.findField(QStringLiteral("TEMPORARIO"));
     return t && t->valueAt(row).toString() == QLatin1String("N");
 }
 } // namespace
+
+using masterdata::lista;
 
 TFCadResumo::TFCadResumo(data::Connection& conexao, QWidget* parent)
     : JanelaCadastro(parent, QStringLiteral("Manutenção de Resumo das Movimentações")), conexao_(conexao) {
