@@ -12,6 +12,7 @@ PKGS=(
   python3-aiosmtpd openssl
   fonts-dejavu-core fonts-liberation
   poppler-utils
+  libssl-dev libofx-dev qt6-translations-l10n dpkg-dev file
 )
 if [ "${1:-}" = "--gui-check" ]; then
   PKGS+=(xvfb xauth openbox xdotool imagemagick poppler-utils)
