@@ -1,4 +1,5 @@
 #include "admin/AdminTool.h"
+#include "admin/AdminAtualiza.h"
 #include "admin/AdminExtrato.h"
 #include "admin/AdminExtratos.h"
 #include "admin/DbCreator.h"
@@ -17,6 +18,7 @@ QString usage() {
         "     quelto-admin extrato CAMINHO --conta N --de DD/MM/AAAA --ate DD/MM/AAAA [--pdf ARQUIVO] [--csv ARQUIVO]\n"
         "                  [--server SERVIDOR]\n"
         "     quelto-admin extratos CAMINHO --de DD/MM/AAAA --ate DD/MM/AAAA [--contas N-M] [--email] [--server SERVIDOR]\n"
+        "     quelto-admin atualiza BANCO\n"
         "  create CAMINHO       cria um banco novo em CAMINHO (um arquivo existente não é alterado)\n"
         "  --demo               preenche o banco com a empresa de demonstração\n"
         "  --server SERVIDOR    o banco está no servidor Firebird indicado (CAMINHO é do servidor)\n"
@@ -26,6 +28,8 @@ QString usage() {
         "                       pasta do programa) e, com --email, envia cada um ao e-mail da conta; uma linha\n"
         "                       por conta; sai com 0 quando tudo foi feito, 1 quando alguma conta falhou\n"
         "  --contas N-M         só as contas de código reduzido N a M\n"
+        "  atualiza BANCO       leva o banco (CAMINHO, ou servidor/porta:caminho) à versão deste programa; nada muda\n"
+        "                       quando algo impede (outras estações conectadas, dados repetidos): sai com 1 e diz o quê\n"
         "  --help               mostra esta ajuda\n");
 }
 
@@ -108,6 +112,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err, const QDate
     }
     if (!args.isEmpty() && args.first() == QLatin1String("extrato")) return runExtrato(args.mid(1), out, err, today);
     if (!args.isEmpty() && args.first() == QLatin1String("extratos")) return runExtratos(args.mid(1), out, err, today);
+    if (!args.isEmpty() && args.first() == QLatin1String("atualiza")) return runAtualiza(args.mid(1), out, err);
     Options o;
     const QString wrong = parse(args, o);
     if (!wrong.isEmpty()) {

@@ -1,4 +1,5 @@
 #include "admin/DbCreator.h"
+#include "esquema/Esquema.h"
 #include "platform/data/ScriptRunner.h"
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,8 @@ void createDatabase(data::Connection& c, const QString& path, bool forcedWrites)
             if (!f.open(QIODevice::ReadOnly)) throw data::DbError(QStringLiteral("Script %1 ilegível.").arg(name));
             data::runScript(c, QString::fromUtf8(f.readAll()), name);
         }
+        // the scripts hold every upgrade step: a new database is of the current version
+        esquema::gravaVersao(c, esquema::versaoAtual());
     } catch (...) {
         // a half-built database is worse than none
         c.close();
