@@ -3,6 +3,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/Format.h"
 #include "platform/data/Query.h"
+#include "platform/data/Unicidade.h"
 #include <QAction>
 #include <QHash>
 #include <QMenu>
@@ -126,8 +127,10 @@ QString linhaMenu(int nivel1, int nivel2, int nivel3, const QString& descricao, 
     return codigo + (descricao + Espacos(50)).left(50) + QLatin1Char('-') + itemMenu;
 }
 
-void GravaMenu(data::Connection& c, int nivel1, int nivel2, int nivel3, const QString& descricao,
-               const QString& itemMenu) {
+namespace {
+
+void gravaEntrada(data::Connection& c, int nivel1, int nivel2, int nivel3, const QString& descricao,
+                  const QString& itemMenu) {
     data::Query q(c, QStringLiteral("select * from ZEL_Menu where ITEM_MENU=:Ite"));
     q.setParam(QStringLiteral("Ite"), itemMenu);
     q.open();
@@ -150,6 +153,16 @@ void GravaMenu(data::Connection& c, int nivel1, int nivel2, int nivel3, const QS
     ds[QStringLiteral("DESCRICAO")].setValue(descricao);
     ds[QStringLiteral("ITEM_MENU")].setValue(itemMenu);
     ds.post();
+}
+
+} // namespace
+
+void GravaMenu(data::Connection& c, int nivel1, int nivel2, int nivel3, const QString& descricao,
+               const QString& itemMenu) {
+    // another workstation registering the same entry at the same instant makes the
+    // unique index refuse the insert: read again, and the row is there to update
+    c.retrying([&] { gravaEntrada(c, nivel1, nivel2, nivel3, descricao, itemMenu); },
+               [](const data::DbError& e) { return e.hasCode(data::kDuplicadoIndice); });
 }
 
 // An error on an entry ends the walk of its level, silently: at the top level the

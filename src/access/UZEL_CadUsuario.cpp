@@ -2,6 +2,7 @@
 #include "access/GrupoOrdem.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Query.h"
+#include "platform/data/Unicidade.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/Messages.h"
 #include <QHBoxLayout>
@@ -13,6 +14,9 @@ namespace acesso {
 TFZEL_CadUsuario::TFZEL_CadUsuario(data::Connection& c, QWidget* parent)
     : JanelaCadastro(parent, QStringLiteral("Manutenção do Usuário")), conn_(c) {
     setObjectName(QStringLiteral("FZEL_CadUsuario"));
+    // the same words when two workstations save one login at the same instant (db/07_unicos.sql)
+    data::registraMensagemDeUnicidade(QStringLiteral("UX_ZEL_USUARIO_LOGIN"),
+                                      QStringLiteral("Atenção: Login já utilizado por outro usuário!!!"));
     Panel1 = new widgets::SearchBar(this, QStringLiteral("Pesquisa"), QStringLiteral("&Busca"));
     Panel1->setObjectName(QStringLiteral("Panel1"));
     GDes = Panel1->GDes;

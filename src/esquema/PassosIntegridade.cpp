@@ -130,7 +130,8 @@ Passo passoUnicos() {
 Passo passoProcedimentos() {
     Passo p;
     p.numero = 5;
-    p.descricao = QStringLiteral("procedimentos e gatilhos recriados (saldos com a trava da conta)");
+    p.descricao = QStringLiteral("procedimentos e gatilhos recriados (saldos com a trava da conta, contas que guardam o "
+                                  "seu movimento)");
     p.aplica = [](data::Connection& c) {
         // the numbering triggers exist in every layout: made again in place
         static const QRegularExpression criaGatilho(QStringLiteral("^\\s*CREATE\\s+TRIGGER\\b"),
@@ -139,7 +140,7 @@ Passo passoProcedimentos() {
             st.replace(criaGatilho, QStringLiteral("CREATE OR ALTER TRIGGER"));
             c.executeImmediate(st);
         }
-        for (const char* script : {"10_balances.sql", "11_reports.sql", "12_other_procedures.sql"})
+        for (const char* script : {"08_contas.sql", "10_balances.sql", "11_reports.sql", "12_other_procedures.sql"})
             for (const QString& st : comandosDoScript(QString::fromLatin1(script))) c.executeImmediate(st);
     };
     return p;

@@ -2,6 +2,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/Money.h"
 #include "platform/data/Query.h"
+#include "platform/data/Unicidade.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/Messages.h"
 #include <QComboBox>
@@ -36,6 +37,9 @@ QString nomeBanAge(const data::Dataset& ds) {
 }
 } // namespace
 
+QString TFCadAgencias::msgReduzidoUsado() {
+    return QStringLiteral("Este código reduzido já pertence a outra conta; nada foi gravado.");
+}
 QString TFCadAgencias::msgMovimento() { return QStringLiteral("Existe movimentação neste Banco/Agência/Conta."); }
 
 // NOME_BANCO holds 15 characters: "Banco não encontrado" does not fit.
@@ -44,6 +48,8 @@ QString TFCadAgencias::bancoAusente() { return QStringLiteral("Banco ausente"); 
 TFCadAgencias::TFCadAgencias(data::Connection& conexao, QWidget* parent)
     : JanelaCadastro(parent, QStringLiteral("Manutenção de Agências/Contas")), conexao_(conexao) {
     setObjectName(QStringLiteral("FCadAgencias"));
+    // two workstations numbering a new account at the same instant (db/07_unicos.sql)
+    data::registraMensagemDeUnicidade(QStringLiteral("UX_AGENCIAS_CTREDUZ"), msgReduzidoUsado());
 
     FDBancos = new data::Dataset(&conexao, this);
     FDBancos->setObjectName(QStringLiteral("FDBancos"));
@@ -187,9 +193,10 @@ void TFCadAgencias::FDQueryBeforePost(data::Dataset& ds) {
         if (ct.isNull() || ct.toInt() < 1 || usado) ds[kReduz].setValue(proximoReduzido());
     }
 
-    // An account with statement entries stays with its bank: the entries name bank and branch.
+    // An account with statement entries keeps its bank and branch: the entries name them.
     const bool temChave = ds.state() == data::DsState::Edit && !bancoLido_.isNull() && bancoLido_.toLongLong() != 0;
-    if (!temChave || data::sameValue(ds[kBanco].value(), bancoLido_)) return;
+    if (!temChave || (data::sameValue(ds[kBanco].value(), bancoLido_) && data::sameValue(ds[kAgencia].value(), agenciaLida_)))
+        return;
     data::Query q(conexao_, QStringLiteral("select first 1 * from Extrato Where COD_BANCO=:Codigo and COD_AGENCIA=:Age"));
     q.setParam(QStringLiteral("Codigo"), bancoLido_);
     q.setParam(QStringLiteral("Age"), agenciaLida_);
@@ -205,11 +212,13 @@ void TFCadAgencias::FDQueryBeforePost(data::Dataset& ds) {
 void TFCadAgencias::FDQueryAfterPost(data::Dataset& ds) { ds.refresh(); }
 
 void TFCadAgencias::FDQueryBeforeDelete(data::Dataset& ds) {
+    // the opening-balance row alone does not keep an account: the database deletes it
+    // with the account (db/08_contas.sql)
     const QVariant n = conexao_.scalar(
-        QStringLiteral("select Count(SEQUENCIA) from Extrato Where COD_BANCO=:Codigo and COD_AGENCIA=:Age"),
+        QStringLiteral("select Count(SEQUENCIA) from Extrato Where COD_BANCO=:Codigo and COD_AGENCIA=:Age "
+                       "and not (HISTORICO = 'SALDO INICIAL' and VALOR = 0)"),
         {{QStringLiteral("Codigo"), ds[kBanco].value()}, {QStringLiteral("Age"), ds[kAgencia].value()}});
-    // the opening-balance row alone does not keep an account
-    if (n.toLongLong() <= 1) return;
+    if (n.toLongLong() == 0) return;
     widgets::showMessage(msgMovimento());
     throw data::Abort();
 }

@@ -43,6 +43,7 @@ public:
     // that has no reduced code, in grid order
     void numeraSemReduzido();
 
+    static QString msgReduzidoUsado();  // the database refused a reduced code another account has
     static QString msgMovimento();  // "Existe movimentação neste Banco/Agência/Conta."
     // NOME_BANCO of an account whose bank is not in the bank register (fits the column)
     static QString bancoAusente();

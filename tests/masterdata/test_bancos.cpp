@@ -200,26 +200,40 @@ TEST_F(Bancos, BankCodeOnlyTakesRegisteredBanksAndBringsTheirName) {
     EXPECT_EQ(agencia(2, 5, "NOME_BANAGE").toString(), QStringLiteral("BETA-Centro"));
 }
 
-TEST_F(Bancos, AccountWithMoreThanOneStatementRowCannotBeDeleted) {
+// The opening-balance row alone (history 'SALDO INICIAL', value 0) does not keep an
+// account: it goes with it, in the same statement. Any other row keeps the account.
+TEST_F(Bancos, AnAccountWithOnlyItsOpeningRowIsDeletedWithItAnyOtherRowKeepsIt) {
     banco(1, QStringLiteral("ALFA"));
-    for (int linhas : {0, 1, 2, 3}) {
-        SCOPED_TRACE(linhas);
+    struct Caso {
+        int abertura, outras;
+    };
+    for (const Caso k : {Caso{0, 0}, Caso{1, 0}, Caso{0, 1}, Caso{1, 1}, Caso{0, 3}}) {
+        SCOPED_TRACE(testing::Message() << k.abertura << " opening, " << k.outras << " other");
         c().execute(QStringLiteral("delete from EXTRATO"));
         c().execute(QStringLiteral("delete from AGENCIAS"));
         rec.clear();
         conta(1, 5, 1, QStringLiteral("Centro"), "S", QStringLiteral("ALFA-Centro"));
-        extrato(1, 5, linhas);
+        if (k.abertura)
+            c().execute(QStringLiteral("insert into EXTRATO (SEQUENCIA, DATA, DOCUMENTO, COD_BANCO, COD_AGENCIA, HISTORICO, "
+                                       "VALOR, TIPO_DC, BAIXADO) values (0, '2024-01-01', 1, 1, 5, 'SALDO INICIAL', 0, 'C', 'S')"));
+        extrato(1, 5, k.outras);
         TFCadAgencias f(c());
         f.FormShow();
         f.FDQuery->remove();
-        const bool recusa = linhas > 1;
+        const bool recusa = k.outras > 0;
         EXPECT_EQ(contas(), recusa ? 1 : 0);
         EXPECT_EQ(f.FDQuery->recordCount(), recusa ? 1 : 0);
         EXPECT_EQ(rec.texts(), recusa ? QStringList{kMov} : QStringList{});
+        EXPECT_EQ(c().scalar(QStringLiteral("select count(*) from EXTRATO")).toInt(), recusa ? k.abertura + k.outras : 0);
     }
+    // the database holds the same rule for any other client
+    conta(1, 6, 2, QStringLiteral("Outra"), "S", QStringLiteral("ALFA-Outra"));
+    extrato(1, 6, 1);
+    EXPECT_THROW(c().execute(QStringLiteral("delete from AGENCIAS where COD_AGENCIA = 6")), data::DbError);
+    EXPECT_THROW(c().execute(QStringLiteral("update AGENCIAS set COD_AGENCIA = 7 where COD_AGENCIA = 6")), data::DbError);
 }
 
-TEST_F(Bancos, AccountWithMovementKeepsItsBankButMayChangeItsBranch) {
+TEST_F(Bancos, AccountWithMovementKeepsItsBankAndBranch) {
     banco(1, QStringLiteral("ALFA"));
     banco(2, QStringLiteral("BETA"));
     conta(1, 5, 1, QStringLiteral("Centro"), "S", QStringLiteral("ALFA-Centro"));
@@ -231,14 +245,18 @@ TEST_F(Bancos, AccountWithMovementKeepsItsBankButMayChangeItsBranch) {
     f.GOrd->setCurrentIndex(0);  // by reduced code
     data::Dataset& q = *f.FDQuery;
     ASSERT_EQ(reduzidos(q), (QList<int>{1, 2}));
-    // a move to another bank, with or without a new branch (branch 0 included), is refused
-    for (int novaAgencia : {5, 9, 0}) {
-        SCOPED_TRACE(novaAgencia);
+    // a move to another bank or branch (branch 0 included) is refused: the rows would be orphaned
+    struct Caso {
+        const char* banco;
+        int agencia;
+    };
+    for (const Caso k : {Caso{"BETA", 5}, Caso{"BETA", 9}, Caso{"BETA", 0}, Caso{"ALFA", 6}, Caso{"ALFA", 0}}) {
+        SCOPED_TRACE(testing::Message() << k.banco << "/" << k.agencia);
         rec.clear();
         q.first();
         q.edit();
-        q[QStringLiteral("Banco_Nome")].setText(QStringLiteral("BETA"));
-        q[QStringLiteral("COD_AGENCIA")].setValue(novaAgencia);
+        q[QStringLiteral("Banco_Nome")].setText(QString::fromLatin1(k.banco));
+        q[QStringLiteral("COD_AGENCIA")].setValue(k.agencia);
         q.post();
         EXPECT_EQ(rec.texts(), QStringList{kMov});
         EXPECT_EQ(q.state(), data::DsState::Edit);
@@ -248,14 +266,14 @@ TEST_F(Bancos, AccountWithMovementKeepsItsBankButMayChangeItsBranch) {
         EXPECT_EQ(agencia(1, 5, "COD_CTREDUZ").toInt(), 1);
         q.cancel();
     }
-    // a new branch number under the same bank is accepted
+    // other columns of the account with movement change freely
     rec.clear();
     q.first();
     q.edit();
-    q[QStringLiteral("COD_AGENCIA")].setValue(6);
+    q[QStringLiteral("CIDADE")].setValue(QStringLiteral("Campinas"));
     q.post();
     EXPECT_EQ(q.state(), data::DsState::Browse);
-    EXPECT_EQ(agencia(1, 6, "COD_CTREDUZ").toInt(), 1);
+    EXPECT_EQ(agencia(1, 5, "CIDADE").toString(), QStringLiteral("Campinas"));
     // an account without movement moves freely
     q.last();
     q.edit();

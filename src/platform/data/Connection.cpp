@@ -1,6 +1,7 @@
 #include "platform/data/FbInternal.h"
 #include "platform/data/Money.h"
 #include "platform/data/OpenFailure.h"
+#include "platform/data/Unicidade.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -48,13 +49,20 @@ void rethrow(const FbException& e, const QString& context) {
     char buf[2048];
     master()->getUtilInterface()->formatStatus(buf, sizeof buf, e.getStatus());
     std::vector<long> codes;
+    QStringList names;  // the error's text arguments: index, constraint, table...
     const intptr_t* v = e.getStatus()->getErrors();
     while (v && *v != isc_arg_end) {
         if (v[0] == isc_arg_gds) codes.push_back(long(v[1]));
+        if (v[0] == isc_arg_string) names << QString::fromUtf8(reinterpret_cast<const char*>(v[1]));
         v += (v[0] == isc_arg_cstring) ? 3 : 2;
     }
     QString text = QString::fromUtf8(buf).trimmed();
     DbError probe(text, codes);
+    // a duplicate refused by the database reads as the window's own check would say it
+    if (probe.hasCode(kDuplicadoIndice) || probe.hasCode(kDuplicadoRestricao)) {
+        const QString friendly = mensagemDeUnicidade(names);
+        if (!friendly.isEmpty()) throw DbError(friendly, std::move(codes));
+    }
     if (probe.isLockTimeout())
         text = QStringLiteral("O registro está em uso em outra estação e a espera esgotou o tempo. "
                               "Tente de novo em instantes.\n") + text;

@@ -722,6 +722,9 @@ void Dataset::remove() {
     scrolled();
 }
 
+// our own code (not the engine's) for a write that found no row to change
+constexpr long kNoRowWritten = -1;
+
 // executes a write built by the dataset; returns the rows it changed and the RETURNING row, if any
 // A write that does not touch exactly one row is undone (the statement's transaction,
 // or the caller's, rolls back) and reported.
@@ -737,7 +740,8 @@ static qint64 runWrite(Connection* conn, const QString& table, const QString& sq
         affected = qint64(r.p.stmt->getAffectedRecords(&r.st));
         if (affected == 0)
             throw DbError(QStringLiteral("O registro não existe mais em %1 (foi excluído em outra estação?). "
-                                         "Nada foi gravado; atualize a tela.").arg(table));
+                                         "Nada foi gravado; atualize a tela.").arg(table),
+                          {kNoRowWritten});
         if (affected > 1)
             throw DbError(QStringLiteral("A gravação alcançaria %1 registros de %2 em vez de um (a chave não "
                                          "identifica o registro). Nada foi gravado.").arg(affected).arg(table));
@@ -799,7 +803,7 @@ void Dataset::writeInsert() {
 
 void Dataset::writeUpdate() {
     const char* orig = rowPtr(current_);
-    QStringList sets, where, ret;
+    QStringList sets, where, ret, olds;
     QVariantMap params;
     int n = 0;
     for (const Column& c : layout_.cols) {
@@ -816,6 +820,11 @@ void Dataset::writeUpdate() {
         const QString p = QStringLiteral("P%1").arg(n++);
         sets << c.field + QStringLiteral("=:") + p;
         params.insert(p, now);
+        // the row must still hold what was read: another workstation's change is not overwritten
+        if (c.extraSlot >= 0) continue;  // blobs are not compared
+        const QString o = QStringLiteral("O%1").arg(n++);
+        olds << c.field + QStringLiteral(" IS NOT DISTINCT FROM :") + o;
+        params.insert(o, was);
     }
     if (sets.isEmpty()) return;
     for (const QString& k : keys_) {
@@ -830,11 +839,30 @@ void Dataset::writeUpdate() {
         params.insert(p, decode(layout_.cols[size_t(i)], orig));
     }
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
-                            .arg(updateTable_, sets.join(','), where.join(QStringLiteral(" AND ")), ret.join(','));
+                            .arg(updateTable_, sets.join(','), (where + olds).join(QStringLiteral(" AND ")), ret.join(','));
     Layout l;
     std::vector<char> out;
     std::vector<QVariant> ex;
-    runWrite(conn_, updateTable_, sql, params, &l, &out, &ex);
+    try {
+        runWrite(conn_, updateTable_, sql, params, &l, &out, &ex);
+    } catch (const DbError& e) {
+        if (!e.hasCode(kNoRowWritten)) throw;
+        QStringList byKey;
+        QVariantMap keyParams;
+        for (const QString& k : where) byKey << k;
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            if (it.key().startsWith(QLatin1Char('K'))) keyParams.insert(it.key(), it.value());
+        const bool stillThere = !conn_->scalar(QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2")
+                                                   .arg(updateTable_, byKey.join(QStringLiteral(" AND "))),
+                                               keyParams).isNull();
+        if (!stillThere) throw;
+        // changed elsewhere since it was read: what was typed gives way to the row as it is now
+        modified_ = false;
+        setState(DsState::Browse);
+        notify(&Dataset::rowChanged, current_);
+        refresh();
+        throw DbError(QStringLiteral("Este registro foi alterado por outra estação. Os dados foram relidos."));
+    }
     applyReturned(l, out.data(), ex);
 }
 
