@@ -87,7 +87,8 @@ TEST(Schema, KeyZeroGetsAFreshKeyAndExplicitKeysAreKept) {
         {"CHEQUES", "SEQUENCIA", "insert into CHEQUES (SEQUENCIA, VALOR) values (:k, 1)"},
         {"RESUMO", "SEQUENCIA", "insert into RESUMO (SEQUENCIA, COD_TPDOCUM, TEMPORARIO) values (:k, 1, 'S')"},
         {"ZEL_PERFIL", "COD_PERFIL", "insert into ZEL_PERFIL (COD_PERFIL, DESCRICAO) values (:k, 'X')"},
-        {"ZEL_MENU", "COD_MENU", "insert into ZEL_MENU (COD_MENU, ITEM_MENU) values (:k, 'X')"},
+        {"ZEL_MENU", "COD_MENU",  // a distinct entry each: menu entries are unique
+         "insert into ZEL_MENU (COD_MENU, ITEM_MENU) values (:k, uuid_to_char(gen_uuid()))"},
         {"ZEL_ACESSO", "SEQUENCIA", "insert into ZEL_ACESSO (SEQUENCIA, COD_PERFIL) values (:k, 1)"},
         {"ZEL_LOG", "SEQUENCIA", "insert into ZEL_LOG (SEQUENCIA, DATA, SITUACAO) values (:k, current_date, 'E')"},
     };

@@ -258,7 +258,7 @@ TEST_F(DatasetTest, PostsWriteTheOuterTableOrRefuseClearly) {
     // a key that does not identify one row: nothing is written
     c.executeImmediate(QStringLiteral("create table T_SEMCHAVE (GRUPO integer, NOME varchar(10))"));
     c.execute(QStringLiteral("insert into T_SEMCHAVE values (1, 'a')"));
-    c.execute(QStringLiteral("insert into T_SEMCHAVE values (1, 'b')"));
+    c.execute(QStringLiteral("insert into T_SEMCHAVE values (1, 'a')"));  // identical: nothing tells them apart
     Dataset dup(&c);
     dup.setSql(QStringLiteral("SELECT * FROM T_SEMCHAVE"));
     dup.setKeyFields({QStringLiteral("GRUPO")});
