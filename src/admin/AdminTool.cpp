@@ -2,6 +2,7 @@
 #include "admin/AdminAtualiza.h"
 #include "admin/AdminExtrato.h"
 #include "admin/AdminExtratos.h"
+#include "admin/AdminImportaOfx.h"
 #include "admin/DbCreator.h"
 #include "admin/DemoData.h"
 #include "platform/data/Format.h"
@@ -30,6 +31,10 @@ QString usage() {
         "  --contas N-M         só as contas de código reduzido N a M\n"
         "  atualiza BANCO       leva o banco (CAMINHO, ou servidor/porta:caminho) à versão deste programa; nada muda\n"
         "                       quando algo impede (outras estações conectadas, dados repetidos): sai com 1 e diz o quê\n"
+        "     quelto-admin importa-ofx BANCO [--conta N] [--tipo T] [--simula] ARQUIVO...\n"
+        "  importa-ofx BANCO    importa extratos OFX: concilia os lançamentos em aberto e inclui os demais, baixados;\n"
+        "                       --conta N para um extrato cuja conta não se acha pelo banco, agência e conta corrente;\n"
+        "                       --tipo T para os lançamentos novos sem histórico anterior; --simula não grava nada\n"
         "  --help               mostra esta ajuda\n");
 }
 
@@ -113,6 +118,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err, const QDate
     if (!args.isEmpty() && args.first() == QLatin1String("extrato")) return runExtrato(args.mid(1), out, err, today);
     if (!args.isEmpty() && args.first() == QLatin1String("extratos")) return runExtratos(args.mid(1), out, err, today);
     if (!args.isEmpty() && args.first() == QLatin1String("atualiza")) return runAtualiza(args.mid(1), out, err);
+    if (!args.isEmpty() && args.first() == QLatin1String("importa-ofx")) return runImportaOfx(args.mid(1), out, err);
     Options o;
     const QString wrong = parse(args, o);
     if (!wrong.isEmpty()) {
