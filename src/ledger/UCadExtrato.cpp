@@ -164,6 +164,7 @@ TFCadExtrato::TFCadExtrato(data::Connection& c, QWidget* parent)
     BLancPadr = comando(this, "BLancPadr", S("&Atual.Lanç.Padrão"));
     BParcelas = comando(this, "BParcelas", S("&Lanç.Parceças"));
     BGraf = comando(this, "BGraf", S("&Gráfico"));
+    BImportaOfx = comando(this, "BImportaOfx", QStringLiteral("F9-&Importar OFX"));
 
     auto* pesquisa = new QHBoxLayout;
     auto* lDes = new QLabel(QStringLiteral("Pesq. Texto"), this);
@@ -177,7 +178,7 @@ TFCadExtrato::TFCadExtrato(data::Connection& c, QWidget* parent)
     pesquisa->addWidget(SpeedButton1);
     auto* comandos = new QGridLayout;
     const QList<QPushButton*> botoes{BNovo, BBaixa, BExclui, BRecalc, BTransf, BImprime,
-                                     BLancSaldo, BDisponib, BLancPadr, BParcelas, BGraf};
+                                     BLancSaldo, BDisponib, BLancPadr, BParcelas, BGraf, BImportaOfx};
     for (int i = 0; i < botoes.size(); ++i) comandos->addWidget(botoes[i], i / 6, i % 6);
     auto* raiz = static_cast<QVBoxLayout*>(layout());
     raiz->addLayout(pesquisa);
@@ -203,11 +204,12 @@ TFCadExtrato::TFCadExtrato(data::Connection& c, QWidget* parent)
     connect(BLancPadr, &QPushButton::clicked, this, widgets::guarded([this] { BLancPadrClick(); }));
     connect(BParcelas, &QPushButton::clicked, this, widgets::guarded([this] { BParcelasClick(); }));
     connect(BGraf, &QPushButton::clicked, this, widgets::guarded([this] { BGrafClick(); }));
+    connect(BImportaOfx, &QPushButton::clicked, this, widgets::guarded([this] { BImportaOfxClick(); }));
     // the F-keys work wherever the focus is in this window
     const std::pair<Qt::Key, std::function<void()>> teclas[] = {
         {Qt::Key_F1, [this] { BNovoClick(); }},    {Qt::Key_F2, [this] { BBaixaClick(); }},
         {Qt::Key_F3, [this] { BExcluiClick(); }},  {Qt::Key_F5, [this] { BRecalcClick(); }},
-        {Qt::Key_F8, [this] { RepeteLancam(); }}};
+        {Qt::Key_F8, [this] { RepeteLancam(); }},  {Qt::Key_F9, [this] { BImportaOfxClick(); }}};
     for (const auto& [tecla, acao] : teclas) {
         auto* atalho = new QShortcut(QKeySequence(tecla), this);
         atalho->setContext(Qt::WindowShortcut);

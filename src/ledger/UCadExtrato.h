@@ -46,6 +46,7 @@ public:
     QToolButton* SpeedButton1;
     QPushButton *BNovo, *BBaixa, *BExclui, *BRecalc, *BTransf, *BImprime, *BLancSaldo, *BDisponib, *BLancPadr,
         *BParcelas, *BGraf;
+    QPushButton* BImportaOfx;   // F9: bank statement file (OFX)
 
     // --- working state read by the dialogs
     int CCC = 0, CBan = 0, CAge = 0, CCIni = 0;
@@ -76,6 +77,7 @@ public:
     void BLancPadrClick();
     void BParcelasClick();
     void BGrafClick();
+    void BImportaOfxClick();
     void GravaExtrato();
     // the items of the account list, in its order
     QStringList itensContas() const;
