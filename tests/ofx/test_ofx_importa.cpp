@@ -3,6 +3,7 @@
 // changing nothing, nothing written for a damaged file or a stale plan; the command line.
 #include "Amostras.h"
 #include "admin/AdminTool.h"
+#include "ofx/EsquemaOfx.h"
 #include "ofx/ImportaOfx.h"
 #include "platform/data/Query.h"
 #include "support/TestDb.h"
@@ -217,6 +218,25 @@ TEST_F(Importa, AccountByBankBranchAndNumber) {
         const auto achada = ofx::achaConta(c(), e);
         EXPECT_EQ(achada ? achada->ctreduz : 0, k.conta) << k.banco << "/" << k.agencia << "/" << k.numero;
     }
+}
+
+// An existing database gets the table and its indexes from the schema step, once.
+TEST_F(Importa, SchemaStepBringsTheTableToAnOlderDatabase) {
+    c().executeImmediate(QStringLiteral("DROP INDEX IX_EXTRATO_CTREDUZ_HIST"));
+    c().executeImmediate(QStringLiteral("DROP TABLE EXTRATO_OFX"));
+    ASSERT_FALSE(ofx::esquema::presente(c()));
+    EXPECT_EQ(ofx::esquema::bloqueio(c()), QString());
+    for (int vez = 0; vez < 2; ++vez) {
+        ofx::esquema::aplica(c());
+        EXPECT_TRUE(ofx::esquema::presente(c()));
+        EXPECT_EQ(c().scalar(QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME in "
+                                            "('IX_EXTRATO_OFX_DATA', 'IX_EXTRATO_CTREDUZ_HIST', 'PK_EXTRATO_OFX')"))
+                      .toInt(),
+                  3);
+    }
+    lanca(1, D(7, 2), 123, "D", 7000, false, 1, "CHEQUE 123");
+    EXPECT_EQ(ofx::grava(c(), planeja(arquivo("extrato.ofx", amostras::sgml({kExtrato})), 2)).texto(),
+              S("Conciliados: 1. Incluídos: 2. Já importados: 0."));
 }
 
 // ------------------------------------------------------------------ command line
