@@ -9,7 +9,8 @@
     X(passoIndices)               \
     X(passoGraficoPorConexao)     \
     X(passoUnicos)                \
-    X(passoProcedimentos)
+    X(passoProcedimentos)         \
+    X(passoExtratoOfx)
 
 namespace esquema {
 

@@ -3,6 +3,7 @@
 // changing nothing, nothing written for a damaged file or a stale plan; the command line.
 #include "Amostras.h"
 #include "admin/AdminTool.h"
+#include "esquema/Esquema.h"
 #include "ofx/EsquemaOfx.h"
 #include "ofx/ImportaOfx.h"
 #include "platform/data/Query.h"
@@ -225,9 +226,13 @@ TEST_F(Importa, SchemaStepBringsTheTableToAnOlderDatabase) {
     c().executeImmediate(QStringLiteral("DROP INDEX IX_EXTRATO_CTREDUZ_HIST"));
     c().executeImmediate(QStringLiteral("DROP TABLE EXTRATO_OFX"));
     ASSERT_FALSE(ofx::esquema::presente(c()));
-    EXPECT_EQ(ofx::esquema::bloqueio(c()), QString());
+    const auto& passos = esquema::passos();
+    const auto passo = std::find_if(passos.begin(), passos.end(), [](const esquema::Passo& p) { return p.numero == 7; });
+    ASSERT_NE(passo, passos.end());
+    EXPECT_TRUE(passo->bloqueio(c()).isEmpty());
+    EXPECT_GE(esquema::versaoAtual(), 7);
     for (int vez = 0; vez < 2; ++vez) {
-        ofx::esquema::aplica(c());
+        passo->aplica(c());
         EXPECT_TRUE(ofx::esquema::presente(c()));
         EXPECT_EQ(c().scalar(QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME in "
                                             "('IX_EXTRATO_OFX_DATA', 'IX_EXTRATO_CTREDUZ_HIST', 'PK_EXTRATO_OFX')"))
