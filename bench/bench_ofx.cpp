@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -31,10 +32,10 @@ QByteArray sgml(const std::vector<Trn>& trns, const QString& fitid) {
     int n = 0;
     for (const Trn& x : trns) {
         const qint64 a = x.centavos < 0 ? -x.centavos : x.centavos;
-        t += QStringLiteral("<STMTTRN>\r\n<TRNTYPE>%1\r\n<DTPOSTED>%2100000[-3:BRT]\r\n<TRNAMT>%3%4.%5\r\n<FITID>%6%7\r\n"
+        t += QStringLiteral("<STMTTRN>\r\n<TRNTYPE>%1\r\n<DTPOSTED>%2[-3:BRT]\r\n<TRNAMT>%3%4.%5\r\n<FITID>%6%7\r\n"
                             "<MEMO>%8\r\n</STMTTRN>\r\n")
                  .arg(x.centavos < 0 ? QStringLiteral("DEBIT") : QStringLiteral("CREDIT"),
-                      x.data.toString(QStringLiteral("yyyyMMdd")), x.centavos < 0 ? QStringLiteral("-") : QString())
+                      x.data.toString(QStringLiteral("yyyyMMdd100000")), x.centavos < 0 ? QStringLiteral("-") : QString())
                  .arg(a / 100)
                  .arg(a % 100, 2, 10, QLatin1Char('0'))
                  .arg(fitid)
@@ -82,7 +83,8 @@ int main(int argc, char** argv) {
     QTemporaryDir pasta;
     data::Connection c;
     bench::newDatabase(c, QStringLiteral("ofx"));
-    const QDate ultimo = bench::fillAccount(c, 100000, 20);
+    const int linhas = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100000;
+    const QDate ultimo = bench::fillAccount(c, linhas, 20);
     c.execute(QStringLiteral("update AGENCIAS set NUMCONTACORR = '12345-6'"));
     c.execute(QStringLiteral("insert into TP_DOCUM (COD_TPDOCUM, DESCRICAO, TIPO_DC) values (3, 'TARIFA', 'D')"));
     // about 300 open entries: those of the last 60 days
@@ -111,15 +113,17 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 10000; ++i)
         dezMil.push_back({ultimo.addDays(-(i % 30)), -(100 + i), QStringLiteral("PAGAMENTO DE BOLETO %1").arg(i)});
     const QString grande = grava(pasta.filePath(QStringLiteral("dezmil.ofx")), sgml(dezMil, QStringLiteral("G")));
-    double leitura = 1e9;
+    double leitura = 1e9, cpu = 1e9;
     for (int r = 0; r < 3; ++r) {
         bench::Timer t;
+        const std::clock_t c0 = std::clock();
         const ofx::Arquivo a = ofx::le(grande);
         leitura = std::min(leitura, t.seconds());
+        cpu = std::min(cpu, double(std::clock() - c0) / CLOCKS_PER_SEC);
         if (!a.completo() || a.transacoes() != 10000) std::printf("file of 10,000 read wrong: %s\n", qPrintable(a.erro));
     }
-    std::printf("reading a file of 10,000 transactions (%lld KB): %.0f ms (goal 500 ms)\n",
-                (long long)(QFileInfo(grande).size() / 1024), leitura * 1e3);
+    std::printf("reading a file of 10,000 transactions (%lld KB): %.0f ms elapsed, %.0f ms of processor (goal 500 ms)\n",
+                (long long)(QFileInfo(grande).size() / 1024), leitura * 1e3, cpu * 1e3);
 
     std::vector<Trn> nus = trns;
     for (Trn& x : nus) x.memo = QStringLiteral("BARE ") + x.memo;
@@ -131,7 +135,11 @@ int main(int argc, char** argv) {
     // a first run rolled back warms the caches as the bare inserts had them
     {
         data::Transaction tr(c);
-        ofx::grava(c, {ofx::planeja(c, conta, a.contas[0], 3)});
+        bench::Timer tq;
+        const ofx::Plano p0 = ofx::planeja(c, conta, a.contas[0], 3);
+        std::printf("warm-up plan %.1f ms: %d open entries in the file's days, %s\n", tq.seconds() * 1e3,
+                    int(p0.abertos.size()), qPrintable(ofx::resume(p0).texto()));
+        ofx::grava(c, {p0});
     }
     c.scalar(QStringLiteral("select count(*) from EXTRATO"));
     bench::Timer tp;

@@ -26,11 +26,14 @@ ContaSistema daLinha(const data::Query& q) {
             q.asInt(QStringLiteral("COD_AGENCIA")), q.asString(QStringLiteral("NOME_BANAGE"))};
 }
 
+// The queries name their plans: a new database has no index statistics yet, and the
+// optimizer would otherwise walk the whole account.
 // the document type of the account's latest entry with this history, or 0
 int tipoDaHistoria(data::Connection& c, int ctreduz, const QString& historico) {
     if (historico.isEmpty()) return 0;
     const QVariant v = c.scalar(QStringLiteral("select first 1 COD_TPDOCUM from EXTRATO where COD_CTREDUZ = :CRed "
                                                "and HISTORICO = :His and COD_TPDOCUM > 0 "
+                                               "PLAN SORT (EXTRATO INDEX (IX_EXTRATO_CTREDUZ_HIST)) "
                                                "order by DATA desc, DOCUMENTO desc, SEQUENCIA desc"),
                                 {{QStringLiteral("CRed"), ctreduz}, {QStringLiteral("His"), historico}});
     return v.isNull() ? 0 : v.toInt();
@@ -84,7 +87,8 @@ void gravaPlano(data::Connection& c, const Plano& p, Resumo& r) {
             auto it = ultimo.find(t.data);
             if (it == ultimo.end()) {
                 const QVariant m = c.scalar(
-                    QStringLiteral(" select Max(DOCUMENTO) from Extrato Where COD_CTREDUZ=:CRed and Data=:Dta"),
+                    QStringLiteral(" select Max(DOCUMENTO) from Extrato Where COD_CTREDUZ=:CRed and Data=:Dta "
+                                   "PLAN (EXTRATO INDEX (IX_EXTRATO_CTREDUZ))"),
                     {{QStringLiteral("CRed"), k.ctreduz}, {QStringLiteral("Dta"), t.data}});
                 it = ultimo.insert(t.data, m.isNull() ? 0 : m.toInt());
             }
@@ -170,7 +174,7 @@ Plano planeja(data::Connection& c, const ContaSistema& conta, const Conta& extra
     }
     data::Query q(c, QStringLiteral("select SEQUENCIA, DATA, DOCUMENTO, TIPO_DC, VALOR, HISTORICO from EXTRATO "
                                     "where COD_CTREDUZ = :CRed and DATA between :De and :Ate and BAIXADO = 'N' "
-                                    "order by DATA, DOCUMENTO, SEQUENCIA"));
+                                    "PLAN (EXTRATO INDEX (IX_EXTRATO_CTREDUZ))"));
     q.setParams({{QStringLiteral("CRed"), conta.ctreduz},
                  {QStringLiteral("De"), de.addDays(-kDiasConciliacao)},
                  {QStringLiteral("Ate"), ate.addDays(kDiasConciliacao)}});
@@ -181,7 +185,7 @@ Plano planeja(data::Connection& c, const ContaSistema& conta, const Conta& extra
     q.close();
     QHash<QString, int> importados;
     data::Query f(c, QStringLiteral("select FITID, SEQUENCIA from EXTRATO_OFX where COD_BANCO = :Ban "
-                                    "and COD_AGENCIA = :Age and DATA between :De and :Ate"));
+                                    "and COD_AGENCIA = :Age and DATA between :De and :Ate PLAN (EXTRATO_OFX INDEX (IX_EXTRATO_OFX_DATA))"));
     f.setParams({{QStringLiteral("Ban"), conta.banco}, {QStringLiteral("Age"), conta.agencia},
                  {QStringLiteral("De"), de}, {QStringLiteral("Ate"), ate}});
     for (f.open(); !f.eof(); f.next())
@@ -256,7 +260,7 @@ data::Money saldoReal(data::Connection& c, const ContaSistema& conta, const QDat
     const QVariantMap params{{QStringLiteral("Ban"), conta.banco}, {QStringLiteral("Age"), conta.agencia},
                              {QStringLiteral("Dta"), dia}};
     data::Query q(c, QStringLiteral("select first 1 SALDO_REAL from EXTRATO where COD_BANCO = :Ban and COD_AGENCIA = :Age "
-                                    "and DATA <= :Dta order by COD_BANCO desc, COD_AGENCIA desc, DATA desc, "
+                                    "and DATA <= :Dta PLAN (EXTRATO ORDER IX_EXTRATO_BAN_AGE_DESC) order by COD_BANCO desc, COD_AGENCIA desc, DATA desc, "
                                     "DOCUMENTO desc, SEQUENCIA desc"));
     q.setParams(params);
     q.open();

@@ -25,6 +25,7 @@ QString texto(const char* s) {
 
 struct Leitura {
     Arquivo arquivo;
+    std::time_t inicio = 0;   // when the reading began
     QHash<QString, int> indice;  // libofx's account_id -> position in contas
     bool semConta = false;        // a transaction or statement of an account never announced
 
@@ -70,7 +71,9 @@ int aoLerTransacao(const OfxTransactionData d, void* p) {
         return 0;
     }
     Transacao t;
-    t.temData = d.date_posted_valid;
+    // the reader turns a date it cannot parse ("ontem") into the current time and calls it
+    // valid: a posting date at the very moment of reading is such a date
+    t.temData = d.date_posted_valid && !(d.date_posted >= l->inicio - 1 && d.date_posted <= std::time(nullptr) + 1);
     if (t.temData) t.data = diaDoBanco(d.date_posted);
     t.temValor = d.amount_valid && std::isfinite(d.amount);
     if (t.temValor) t.centavos = centavos(d.amount);
@@ -140,6 +143,7 @@ Arquivo le(const QString& caminho) {
         return l.arquivo;
     }
     silencia();
+    l.inicio = std::time(nullptr);
     LibofxContextPtr ctx = libofx_get_new_context();
     ofx_set_account_cb(ctx, aoLerConta, &l);
     ofx_set_statement_cb(ctx, aoLerExtrato, &l);

@@ -81,6 +81,8 @@ TEST(LeituraOfx, DamagedFilesAreRefused) {
         {"cut_before_balance.ofx", sgml.left(sgml.indexOf("<LEDGERBAL>"))},
         {"cut_second_account.ofx", duas.left(duas.indexOf("Y1"))},
         {"not_ofx.ofx", QByteArray("isto não é um extrato\n")},
+        {"bad_date.ofx", QByteArray(sgml).replace("<DTPOSTED>20250704", "<DTPOSTED>ontem")},
+        {"short_date.ofx", QByteArray(sgml).replace("<DTPOSTED>20250704", "<DTPOSTED>2025")},
         {"empty.ofx", QByteArray()},
     };
     for (const Caso& k : casos) {
