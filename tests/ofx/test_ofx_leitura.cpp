@@ -18,39 +18,43 @@ QString arquivo(const char* nome, const QByteArray& conteudo) {
     return amostras::grava(QDir(testsupport::scratchDir()).filePath(QString::fromLatin1(nome)), conteudo);
 }
 
-const Stmt kBradesco{"0237", "1234", "12345-6",
+const Stmt kSgml{"0237", "1234", "12345-6",
                      {{"20250703230000[-3:BRT]", "-70,00", "A1", "JOSÉ DA CONCEIÇÃO", "", "123"},
                       {"20250704", "1234.56", "A2", "", "PIX RECEBIDO"},
                       {"20250705100000[-03:EST]", "-0.10", "A3", "TARIFA  AVULSA ", ""}},
                      "1164.46"};
 
-TEST(LeituraOfx, SgmlInWindows1252) {
-    const ofx::Arquivo a = ofx::le(arquivo("sgml.ofx", amostras::sgml({kBradesco})));
-    ASSERT_TRUE(a.completo()) << a.erro.toStdString();
-    ASSERT_EQ(a.contas.size(), 1u);
-    const ofx::Conta& c = a.contas[0];
-    EXPECT_EQ(c.banco, S("0237"));
-    EXPECT_EQ(c.agencia, S("1234"));
-    EXPECT_EQ(c.numero, S("12345-6"));
-    EXPECT_EQ(c.saldo, 116446);
-    EXPECT_EQ(c.dataSaldo, QDate(2025, 7, 10));
-    ASSERT_EQ(c.transacoes.size(), 3u);
-    struct Esperado { QDate data; qint64 centavos; const char* fitid; const char* texto; const char* numero; };
-    const Esperado esperados[] = {
-        {QDate(2025, 7, 3), -7000, "A1", "JOSÉ DA CONCEIÇÃO", "123"},  // 23:00 at -3 is still the 3rd
-        {QDate(2025, 7, 4), 123456, "A2", "PIX RECEBIDO", ""},
-        {QDate(2025, 7, 5), -10, "A3", "TARIFA  AVULSA", ""},
-    };
-    for (size_t i = 0; i < 3; ++i) {
-        const ofx::Transacao& t = c.transacoes[i];
-        EXPECT_EQ(t.data, esperados[i].data) << i;
-        EXPECT_EQ(t.centavos, esperados[i].centavos) << i;
-        EXPECT_EQ(t.fitid, S(esperados[i].fitid)) << i;
-        EXPECT_EQ(t.identidade, S(esperados[i].fitid)) << i;
-        EXPECT_EQ(t.texto(), S(esperados[i].texto)) << i;
-        EXPECT_EQ(t.numero, S(esperados[i].numero)) << i;
+TEST(LeituraOfx, SgmlInWindows1252AndLatin1) {
+    for (const char* charset : {"CHARSET:1252", "CHARSET:ISO-8859-1"}) {
+        SCOPED_TRACE(charset);
+        const ofx::Arquivo a =
+            ofx::le(arquivo("sgml.ofx", amostras::sgml({kSgml}).replace("CHARSET:1252", QByteArray(charset))));
+        ASSERT_TRUE(a.completo()) << a.erro.toStdString();
+        ASSERT_EQ(a.contas.size(), 1u);
+        const ofx::Conta& c = a.contas[0];
+        EXPECT_EQ(c.banco, S("0237"));
+        EXPECT_EQ(c.agencia, S("1234"));
+        EXPECT_EQ(c.numero, S("12345-6"));
+        EXPECT_EQ(c.saldo, 116446);
+        EXPECT_EQ(c.dataSaldo, QDate(2025, 7, 10));
+        ASSERT_EQ(c.transacoes.size(), 3u);
+        struct Esperado { QDate data; qint64 centavos; const char* fitid; const char* texto; const char* numero; };
+        const Esperado esperados[] = {
+            {QDate(2025, 7, 3), -7000, "A1", "JOSÉ DA CONCEIÇÃO", "123"},  // 23:00 at -3 is still the 3rd
+            {QDate(2025, 7, 4), 123456, "A2", "PIX RECEBIDO", ""},
+            {QDate(2025, 7, 5), -10, "A3", "TARIFA  AVULSA", ""},
+        };
+        for (size_t i = 0; i < 3; ++i) {
+            const ofx::Transacao& t = c.transacoes[i];
+            EXPECT_EQ(t.data, esperados[i].data) << i;
+            EXPECT_EQ(t.centavos, esperados[i].centavos) << i;
+            EXPECT_EQ(t.fitid, S(esperados[i].fitid)) << i;
+            EXPECT_EQ(t.identidade, S(esperados[i].fitid)) << i;
+            EXPECT_EQ(t.texto(), S(esperados[i].texto)) << i;
+            EXPECT_EQ(t.numero, S(esperados[i].numero)) << i;
+        }
+        EXPECT_EQ(ofx::historico(c.transacoes[2]), S("TARIFA AVULSA"));
     }
-    EXPECT_EQ(ofx::historico(c.transacoes[2]), S("TARIFA AVULSA"));
 }
 
 TEST(LeituraOfx, XmlWithTwoAccounts) {
@@ -70,7 +74,7 @@ TEST(LeituraOfx, XmlWithTwoAccounts) {
 
 // A damaged file delivers part of its content before it fails: it is refused whole.
 TEST(LeituraOfx, DamagedFilesAreRefused) {
-    const QByteArray sgml = amostras::sgml({kBradesco});
+    const QByteArray sgml = amostras::sgml({kSgml});
     const QByteArray duas = amostras::xml({{"1", "10", "555", {{"20250702", "-10.00", "X1"}}, "-10.00"},
                                           {"1", "20", "777", {{"20250703", "5.00", "Y1"}}, "5.00"}});
     const int corte = sgml.indexOf("A2");  // inside the second transaction
