@@ -209,7 +209,7 @@ TEST_F(Importa, AccountByBankBranchAndNumber) {
         {"0237", "1234", "12345-6", 1}, {"237", "9999", "0012345-6", 1},  // one account of that bank and number
         {"1", "10", "555", 2},          {"001", "0020", "555", 3},        // the branch decides
         {"1", "40", "555", 0},          {"9", "10", "555", 0},            // no such account
-        {"1", "", "777", 4},            {"ITAU", "10", "555", 0},
+        {"1", "", "777", 4},            {"BANCO", "10", "555", 0},
     };
     for (const Caso& k : casos) {
         ofx::Conta e;
