@@ -128,6 +128,34 @@ TEST_F(ImportaOfx, TheOperatorsChoicesAreWrittenAndTheStatementRefreshed) {
     w->BImportaOfxClick();
 }
 
+// One entry of the system settles one line of the bank: chosen for two, nothing is written.
+TEST_F(ImportaOfx, OneEntryForOneLine) {
+    const int boleto = lanca(2, D(7, 2), 1, "D", 5000, false, 1, S("BOLETO"));
+    const Stmt s{"1", "20", "555", {{"20250702", "-50.00", "B1", "BOLETO"}, {"20250703", "-50.00", "B2", "BOLETO"}}, "-50.00"};
+    auto w = abre();
+    TFImportaOfx j(conn(), w.get());
+    j.contas = w->itensContas();
+    j.FormShow();
+    ASSERT_TRUE(j.abreArquivo(arquivo("boletos.ofx", amostras::sgml({s}))));
+    EXPECT_EQ(destino(j, 0), S("Conciliar com 02/07/2025, doc. 1, BOLETO"));
+    EXPECT_EQ(destino(j, 1), S("Incluir"));
+    QComboBox* d1 = combo(j, 1, TFImportaOfx::ColDestino);
+    d1->setCurrentIndex(d1->findData(boleto));
+    emit d1->activated(d1->currentIndex());
+    const int antes = conta(2);
+    j.BConfClick();
+    EXPECT_EQ(rec.texts().last(),
+              S("O mesmo lançamento do sistema foi escolhido para duas linhas do banco (03/07/2025 -50,00 BOLETO)."));
+    EXPECT_EQ(conta(2), antes);
+    j.GLinhas->item(0, TFImportaOfx::ColMarca)->setCheckState(Qt::Unchecked);
+    j.BConfClick();
+    EXPECT_EQ(rec.texts().last(), S("Conciliados: 1. Incluídos: 0. Já importados: 0."));
+    const std::vector<Linha> l = linhas(2);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].dtBaixa, D(7, 3));
+    confereSaldos(2);
+}
+
 TEST_F(ImportaOfx, AnAccountNotFoundIsAskedForAndADamagedFileRefused) {
     const Stmt alheio{"1", "20", "999", {{"20250704", "12.00", "Z1", "PIX"}}, "12.00"};
     const QString caminho = arquivo("alheio.ofx", amostras::xml({alheio}));
