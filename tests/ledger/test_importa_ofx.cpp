@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -115,17 +116,23 @@ TEST_F(ImportaOfx, TheOperatorsChoicesAreWrittenAndTheStatementRefreshed) {
     confereSaldos(2);
     EXPECT_EQ(w->FDQuery->recordCount(), 5);   // the statement shows what was written
 
-    // again: what was written is already imported, the line left out can come in now
+    // again, by its key: what was written is already imported, the line left out can come in now
+    bool aberta = false;
     widgets::setModalHandler([&](QDialog& d) -> int {
         auto* j = dynamic_cast<TFImportaOfx*>(&d);
         if (!j) return QDialog::Rejected;
+        aberta = true;
         j->FormShow();
         EXPECT_TRUE(j->abreArquivo(caminho));
         for (int r = 0; r < 3; ++r) EXPECT_EQ(destino(*j, r), S("Já importado")) << r;
         EXPECT_EQ(destino(*j, 3), S("Incluir"));
         return QDialog::Rejected;
     });
-    w->BImportaOfxClick();
+    w->show();
+    QApplication::processEvents();
+    QTest::keyClick(w->GrExt, Qt::Key_F9);
+    w->hide();
+    EXPECT_TRUE(aberta);
 }
 
 // One entry of the system settles one line of the bank: chosen for two, nothing is written.
