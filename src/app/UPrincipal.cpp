@@ -2,6 +2,7 @@
 #include "access/MenuRegistry.h"
 #include "access/UZEL_Acesso.h"
 #include "access/UZEL_TrocaSenha.h"
+#include "app/AvisoAtualizacao.h"
 #include "app/Conexao.h"
 #include "app/Configuracao.h"
 #include "app/Estilos.h"
@@ -288,6 +289,10 @@ void TFPrincipal::FormShow() {
 
     Dt_TrabSy = QDate::currentDate();
     Dt_Chk_Empr = Dt_TrabSy.addDays(-1);
+
+    // an older database keeps working; a privileged user hears once a day that it should be upgraded
+    const QString aviso = app::avisoDeAtualizacao(FDConnection, Master, Dt_TrabSy, app::memoriaDosAvisos());
+    if (!aviso.isEmpty()) widgets::showMessage(aviso);
 }
 
 void TFPrincipal::mostraUsuario() {

@@ -257,8 +257,8 @@ bool TFCadCheques1::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------- opening and the current row
 
 void TFCadCheques1::FormShow() {
-    conexao_.scalar(QStringLiteral(
-        "SELECT GEN_ID(GEN_CHEQUES, (SELECT MAX(Sequencia) FROM CHEQUES) -GEN_ID(GEN_CHEQUES,0)) FROM RDB$DATABASE"));
+    // the generator is never moved back (another workstation may hold the next number in an
+    // insert not yet committed); the key trigger skips numbers in use
     if (principal_.Chq_Novo) {
         Novo();
     } else {

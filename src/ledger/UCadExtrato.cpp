@@ -252,8 +252,8 @@ void TFCadExtrato::FormShow() {
         resize(width(), a.height() - 50 - extra);
         move(a.right() + 1 - moldura.width(), a.top());
     }
-    conexao.scalar(QStringLiteral(
-        "SELECT GEN_ID(GEN_EXTRATO, (SELECT MAX(Sequencia) FROM EXTRATO) -GEN_ID(GEN_EXTRATO,0)) FROM RDB$DATABASE"));
+    // no generator resynchronisation here: moving it back could hand out a number another
+    // workstation holds in an insert not yet committed; the key trigger skips used numbers
     Inserindo = false;
     CDC = QStringLiteral("D");
     CHis.clear();

@@ -31,9 +31,10 @@ TFCadBancos::TFCadBancos(data::Connection& conexao, QWidget* parent)
 void TFCadBancos::FormShow() {
     FDQuery->setSql(QStringLiteral("SELECT * FROM Bancos\nOrder By Cod_Banco"));
     FDQuery->open();
-    // keeps the key generator past the highest number in use
-    conexao_.scalar(QStringLiteral("SELECT GEN_ID(GEN_BANCOS, (SELECT MAX(COD_BANCO) FROM BANCOS) "
-                                   "-GEN_ID(GEN_BANCOS,0)) FROM RDB$DATABASE"));
+    // keeps the key generator past the highest number in use; never moves it back (another
+    // workstation may hold the next number in an insert not yet committed)
+    conexao_.scalar(QStringLiteral("SELECT GEN_ID(GEN_BANCOS, MAXVALUE(0, COALESCE((SELECT MAX(COD_BANCO) FROM BANCOS), 0) "
+                                   "- GEN_ID(GEN_BANCOS, 0))) FROM RDB$DATABASE"));
 }
 
 void TFCadBancos::FDQueryAfterInsert(data::Dataset& ds) { ds[kCodBanco].setValue(0); }

@@ -34,9 +34,11 @@ void gera(data::Connection& conexao, QPushButton& BGera, data::Dataset& lista) {
     lista.refresh();
 }
 
+// Forward only: a generator moved back could hand out a number another workstation
+// holds in an insert not yet committed.
 void ressincronizaGerador(data::Connection& conexao) {
-    conexao.scalar(QStringLiteral("SELECT GEN_ID(GEN_Historicos, (SELECT MAX(Sequencia) FROM Historicos) "
-                                  "-GEN_ID(GEN_Historicos,0)) FROM RDB$DATABASE"));
+    conexao.scalar(QStringLiteral("SELECT GEN_ID(GEN_Historicos, MAXVALUE(0, COALESCE((SELECT MAX(Sequencia) FROM "
+                                  "Historicos), 0) - GEN_ID(GEN_Historicos, 0))) FROM RDB$DATABASE"));
 }
 
 } // namespace historicos

@@ -79,8 +79,10 @@ void TFCadLancPadrao::ajustaCampos() {
 }
 
 void TFCadLancPadrao::FormShow() {
-    conexao_.scalar(QStringLiteral("SELECT GEN_ID(GEN_LANC_PADRAO, (SELECT MAX(Sequencia) FROM LANC_PADRAO) "
-                                   "-GEN_ID(GEN_LANC_PADRAO,0)) FROM RDB$DATABASE"));
+    // brought up to the highest number in use, never moved back (another workstation may
+    // hold the next number in an insert not yet committed)
+    conexao_.scalar(QStringLiteral("SELECT GEN_ID(GEN_LANC_PADRAO, MAXVALUE(0, COALESCE((SELECT MAX(Sequencia) FROM "
+                                   "LANC_PADRAO), 0) - GEN_ID(GEN_LANC_PADRAO, 0))) FROM RDB$DATABASE"));
     zeraModelo();
     Mostra();
 }
