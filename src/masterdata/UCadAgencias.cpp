@@ -218,7 +218,22 @@ void TFCadAgencias::FDQueryBeforeDelete(data::Dataset& ds) {
         QStringLiteral("select Count(SEQUENCIA) from Extrato Where COD_BANCO=:Codigo and COD_AGENCIA=:Age "
                        "and not (HISTORICO = 'SALDO INICIAL' and VALOR = 0)"),
         {{QStringLiteral("Codigo"), ds[kBanco].value()}, {QStringLiteral("Age"), ds[kAgencia].value()}});
-    if (n.toLongLong() == 0) return;
+    if (n.toLongLong() == 0) {
+        if (!conexao_.scalar(QStringLiteral("select first 1 1 from RDB$TRIGGERS "
+                                            "where RDB$TRIGGER_NAME = 'AGENCIAS_BD_MOVIMENTO'")).isNull())
+            return;
+        // a database not yet upgraded: the opening row and the account go together here
+        const QVariantMap chave{{QStringLiteral("b"), ds[kBanco].value()}, {QStringLiteral("a"), ds[kAgencia].value()}};
+        conexao_.retrying([&] {
+            conexao_.execute(QStringLiteral("delete from EXTRATO where COD_BANCO = :b and COD_AGENCIA = :a "
+                                            "and HISTORICO = 'SALDO INICIAL' and VALOR = 0"), chave);
+            if (conexao_.execute(QStringLiteral("delete from AGENCIAS where COD_BANCO = :b and COD_AGENCIA = :a"), chave) != 1)
+                throw data::DbError(QStringLiteral("A conta não existe mais (foi excluída em outra estação?). "
+                                                   "Nada foi gravado; atualize a tela."));
+        });
+        ds.refresh();
+        throw data::Abort();
+    }
     widgets::showMessage(msgMovimento());
     throw data::Abort();
 }

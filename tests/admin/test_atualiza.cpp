@@ -60,6 +60,7 @@ QStringList catalogo(data::Connection& c) {
                .arg(c.scalar(QStringLiteral("select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME = 'P_CALSALDOS' "
                                             "and RDB$PROCEDURE_SOURCE containing 'WITH LOCK'"))
                         .toInt());
+    out << QStringLiteral("gatilho das contas:%1").arg(esquema::temGatilho(c, QStringLiteral("AGENCIAS_BD_MOVIMENTO")));
     out << QStringLiteral("versão:%1").arg(esquema::versaoDoBanco(c));
     return out;
 }

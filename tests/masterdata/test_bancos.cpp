@@ -231,6 +231,23 @@ TEST_F(Bancos, AnAccountWithOnlyItsOpeningRowIsDeletedWithItAnyOtherRowKeepsIt) 
     extrato(1, 6, 1);
     EXPECT_THROW(c().execute(QStringLiteral("delete from AGENCIAS where COD_AGENCIA = 6")), data::DbError);
     EXPECT_THROW(c().execute(QStringLiteral("update AGENCIAS set COD_AGENCIA = 7 where COD_AGENCIA = 6")), data::DbError);
+    // a database not yet upgraded (no account triggers): the window deletes the opening row with the account
+    c().execute(QStringLiteral("delete from EXTRATO"));
+    c().execute(QStringLiteral("delete from AGENCIAS"));
+    rec.clear();
+    c().executeImmediate(QStringLiteral("drop trigger AGENCIAS_BD_MOVIMENTO"));
+    conta(1, 5, 1, QStringLiteral("Centro"), "S", QStringLiteral("ALFA-Centro"));
+    c().execute(QStringLiteral("insert into EXTRATO (SEQUENCIA, DATA, DOCUMENTO, COD_BANCO, COD_AGENCIA, HISTORICO, "
+                               "VALOR, TIPO_DC, BAIXADO) values (0, '2024-01-01', 1, 1, 5, 'SALDO INICIAL', 0, 'C', 'S')"));
+    {
+        TFCadAgencias f(c());
+        f.FormShow();
+        f.FDQuery->remove();
+        EXPECT_EQ(contas(), 0);
+        EXPECT_EQ(f.FDQuery->recordCount(), 0);
+        EXPECT_EQ(c().scalar(QStringLiteral("select count(*) from EXTRATO")).toInt(), 0);
+        EXPECT_TRUE(rec.entries.empty());
+    }
 }
 
 TEST_F(Bancos, AccountWithMovementKeepsItsBankAndBranch) {

@@ -41,6 +41,11 @@ void voltaAoLayoutOriginal(data::Connection& c) {
     c.executeImmediate(QStringLiteral("CREATE TABLE GRAFICO (EXTDTA DATE NOT NULL, EXTSAL INTEGER, EXTSBX INTEGER, "
                                       "CONSTRAINT PK_GRAFICO PRIMARY KEY (EXTDTA))"));
     c.executeImmediate(pGrafico);
+    // accounts guarded by the window only
+    for (const char* gatilho : {"AGENCIAS_BU_MOVIMENTO", "AGENCIAS_BD_MOVIMENTO"})
+        if (temGatilho(c, QString::fromLatin1(gatilho))) c.executeImmediate(QStringLiteral("DROP TRIGGER ") + gatilho);
+    if (!c.scalar(QStringLiteral("select 1 from RDB$EXCEPTIONS where RDB$EXCEPTION_NAME = 'E_CONTA_COM_MOVIMENTO'")).isNull())
+        c.executeImmediate(QStringLiteral("DROP EXCEPTION E_CONTA_COM_MOVIMENTO"));
     if (temTabela(c, QStringLiteral("VERSAO_ESQUEMA"))) c.executeImmediate(QStringLiteral("DROP TABLE VERSAO_ESQUEMA"));
 }
 
