@@ -136,12 +136,15 @@ Passo passoProcedimentos() {
         // the numbering triggers exist in every layout: made again in place
         static const QRegularExpression criaGatilho(QStringLiteral("^\\s*CREATE\\s+TRIGGER\\b"),
                                                     QRegularExpression::CaseInsensitiveOption);
+        // all or nothing, and one commit instead of one per statement
+        data::Transaction t(c);
         for (QString st : comandosDoScript(QStringLiteral("03_triggers.sql"))) {
             st.replace(criaGatilho, QStringLiteral("CREATE OR ALTER TRIGGER"));
             c.executeImmediate(st);
         }
         for (const char* script : {"08_contas.sql", "10_balances.sql", "11_reports.sql", "12_other_procedures.sql"})
             for (const QString& st : comandosDoScript(QString::fromLatin1(script))) c.executeImmediate(st);
+        t.commit();
     };
     return p;
 }
