@@ -22,7 +22,9 @@ TEST(AvisoAtualizacao, APrivilegedUserIsToldOnceADayWhileTheDatabaseIsOlder) {
         SCOPED_TRACE(testing::Message() << k.privilegiado << " " << k.dia.toString(Qt::ISODate).toStdString());
         const QString aviso = app::avisoDeAtualizacao(c, k.privilegiado, k.dia, memoria);
         EXPECT_EQ(!aviso.isEmpty(), k.avisa);
-        if (k.avisa) EXPECT_TRUE(aviso.endsWith(QStringLiteral("quelto-admin atualiza ") + db.path())) << aviso.toStdString();
+        if (k.avisa) {
+            EXPECT_TRUE(aviso.endsWith(QStringLiteral("quelto-admin atualiza ") + db.path())) << aviso.toStdString();
+        }
     }
     // the original layout has no version record at all
     c.executeImmediate(QStringLiteral("DROP TABLE VERSAO_ESQUEMA"));
