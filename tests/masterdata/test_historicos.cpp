@@ -146,16 +146,17 @@ TEST_F(Historicos, TitleClicksAlternateTheOrderingsWhichOutliveTheWindows) {
     EXPECT_EQ(TFCadHistor::ordem, pesquisa::Ordem::Primeira);
 }
 
-TEST_F(Historicos, NewHistoryIsNumberedByTheDatabaseAfterTheGeneratorIsResynchronised) {
+TEST_F(Historicos, NewHistoryIsNumberedByTheDatabaseWhoseGeneratorIsNeverMovedBack) {
     TFCadHistor vazio(db.conn());
     vazio.FormShow();  // no history yet: nothing to resynchronise, no error
     EXPECT_TRUE(rec.entries.empty());
 
     historico(40, 1, QStringLiteral("Cheque"));
+    // numbers up to 500 handed out (another workstation may hold one in an insert not yet committed)
     db.conn().scalar(QStringLiteral("select gen_id(GEN_Historicos, 500) from rdb$database"));
     TFCadHistor f(db.conn());
     f.FormShow();
-    EXPECT_EQ(db.conn().scalar(QStringLiteral("select gen_id(GEN_Historicos, 0) from rdb$database")).toInt(), 40);
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("select gen_id(GEN_Historicos, 0) from rdb$database")).toInt(), 500);
     data::Dataset& q = *f.FDQuery;
     q.append();
     EXPECT_EQ(q[QStringLiteral("SEQUENCIA")].value(), QVariant(0));
@@ -168,10 +169,10 @@ TEST_F(Historicos, NewHistoryIsNumberedByTheDatabaseAfterTheGeneratorIsResynchro
     q[QStringLiteral("HISTORICO")].setValue(QStringLiteral("Depósito em dinheiro"));
     q[QStringLiteral("Reg_Ativo")].setText(QStringLiteral("Não"));
     q.post();
-    EXPECT_EQ(q[QStringLiteral("SEQUENCIA")].asInt(), 41);  // the row shows the number it was given
+    EXPECT_EQ(q[QStringLiteral("SEQUENCIA")].asInt(), 501);  // the row shows the number it was given
     EXPECT_EQ(q[QStringLiteral("HISTORICO")].asString(), QStringLiteral("Depósito em dinheiro"));
     EXPECT_EQ(db.conn()
-                  .scalar(QStringLiteral("select count(*) from HISTORICOS where SEQUENCIA = 41 and COD_TPDOCUM = 12 "
+                  .scalar(QStringLiteral("select count(*) from HISTORICOS where SEQUENCIA = 501 and COD_TPDOCUM = 12 "
                                          "and ATIVO = 'N'"))
                   .toInt(),
               1);
