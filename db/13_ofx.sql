@@ -2,10 +2,12 @@
 -- FITID is the bank's identity of the transaction (or one derived from its day,
 -- amount, text and order), SEQUENCIA the statement entry it settled or created.
 -- A second import of the same file finds its transactions here and writes nothing.
+-- The identity is plain ASCII of at most 110 characters (a longer FITID is kept as its
+-- digest), so that the key fits the index whatever the database's page size.
 CREATE TABLE EXTRATO_OFX (
   COD_BANCO     INTEGER NOT NULL,
   COD_AGENCIA   INTEGER NOT NULL,
-  FITID         VARCHAR(280) NOT NULL,
+  FITID         VARCHAR(120) CHARACTER SET ASCII NOT NULL,
   DATA          DATE NOT NULL,
   VALOR         NUMERIC(18,2),
   SEQUENCIA     INTEGER,

@@ -160,12 +160,25 @@ Arquivo le(const QString& caminho) {
     return l.arquivo;
 }
 
+namespace {
+
+// An identity fit for the table's key (plain ASCII, at most 100 characters, so that
+// the key fits the index of any page size): a longer or accented FITID becomes its digest.
+QString guardavel(const QString& id) {
+    bool simples = id.size() <= 100;
+    for (QChar ch : id) simples = simples && ch.unicode() >= 0x20 && ch.unicode() < 0x7F;
+    if (simples) return id;
+    return QLatin1Char('#') + QString::fromLatin1(QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+} // namespace
+
 void identifica(Conta& conta) {
     QHash<QString, int> vistas;
     for (Transacao& t : conta.transacoes) {
         QString base;
         if (!t.fitid.isEmpty()) {
-            base = t.fitid;
+            base = guardavel(t.fitid);
         } else {
             const QByteArray resumo =
                 QCryptographicHash::hash(t.texto().toUtf8(), QCryptographicHash::Sha1).toHex().left(16);

@@ -56,7 +56,8 @@ QDate diaDoBanco(std::time_t instante);
 // An amount delivered as a double, in cents at once.
 std::int64_t centavos(double valor);
 
-// Fills `identidade` of every transaction of the account. A FITID is the identity;
+// Fills `identidade` of every transaction of the account. A FITID is the identity (one of
+// more than 100 characters, or with characters beyond plain ASCII, by its digest);
 // one repeated in the file gets "#2", "#3"... by order of appearance, so that two
 // transactions sharing it both import once. A transaction without FITID gets one made of
 // its day, amount and text and its order among the equal ones of that day.

@@ -160,14 +160,17 @@ TEST_F(Importa, SettlesMatchesAddsTheRestAndASecondImportChangesNothing) {
 
 // Two accounts in one XML file, two open entries of one value in the first: each bank
 // transaction settles its own entry; a repeated FITID and a file without FITID import once.
+const std::string kFitidLongo = std::string(255, '9') + "ç";
+
 TEST_F(Importa, TwoAccountsAmbiguousValuesRepeatedAndMissingFitid) {
     const int e8 = lanca(2, D(7, 8), 1, "D", 5000, false, 1, "BOLETO");
     const int e9 = lanca(2, D(7, 9), 1, "D", 5000, false, 1, "BOLETO");
     const QString caminho = arquivo(
         "duas.ofx", amostras::xml({{"1", "10", "555",
                                     {{"20250709", "-50.00", "B9", "BOLETO"}, {"20250708", "-50.00", "B8", "BOLETO"},
-                                     {"20250708", "-3.00", "B8", "IOF"}},
-                                    "-103.00"},
+                                     {"20250708", "-3.00", "B8", "IOF"},
+                                     {"20250708", "-4.00", kFitidLongo.c_str(), "IOF ADICIONAL"}},
+                                    "-107.00"},
                                    {"1", "30", "777", {{"20250703", "5.00", "Y1", "RENDIMENTO"}}, "5.00"}}));
     auto planos = planeja(caminho, 2);
     ASSERT_EQ(planos.size(), 2u);
@@ -175,13 +178,13 @@ TEST_F(Importa, TwoAccountsAmbiguousValuesRepeatedAndMissingFitid) {
     EXPECT_EQ(planos[1].conta.ctreduz, 4);
     EXPECT_EQ(planos[0].linhas[0].sequencia, e9);
     EXPECT_EQ(planos[0].linhas[1].sequencia, e8);
-    EXPECT_EQ(ofx::grava(c(), planos).texto(), S("Conciliados: 2. Incluídos: 2. Já importados: 0."));
+    EXPECT_EQ(ofx::grava(c(), planos).texto(), S("Conciliados: 2. Incluídos: 3. Já importados: 0."));
     EXPECT_EQ(c().scalar(QStringLiteral("select count(*) from EXTRATO where COD_CTREDUZ = 4")).toInt(), 1);
     EXPECT_EQ(c().scalar(QStringLiteral("select DT_BAIXA from EXTRATO where SEQUENCIA = :s"), {{"s", e9}}).toDate(), D(7, 9));
     confereSaldos(2);
     confereSaldos(4);
     const QString antes = foto();
-    EXPECT_EQ(ofx::grava(c(), planeja(caminho, 2)).texto(), S("Conciliados: 0. Incluídos: 0. Já importados: 4."));
+    EXPECT_EQ(ofx::grava(c(), planeja(caminho, 2)).texto(), S("Conciliados: 0. Incluídos: 0. Já importados: 5."));
     EXPECT_EQ(foto(), antes);
 
     const Stmt semFitid{"1", "10", "555", {{"20250710", "-7.00", "", "TARIFA"}, {"20250710", "-7.00", "", "TARIFA"}}, "-110.00"};

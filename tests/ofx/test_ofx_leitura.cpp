@@ -116,14 +116,24 @@ TEST(LeituraOfx, FilesWithoutFitidAreWholeAndGetStableIdentities) {
     for (size_t i = 0; i < t.size(); ++i) EXPECT_EQ(b.contas.at(0).transacoes.at(i).identidade, t[i].identidade);
 }
 
-TEST(LeituraOfx, RepeatedFitidGetsItsOrder) {
+TEST(LeituraOfx, RepeatedLongAndAccentedFitids) {
+    const std::string longo(250, 'L');
     const ofx::Arquivo a = ofx::le(arquivo(
         "dup.ofx", amostras::sgml({{"1", "10", "555",
-                                    {{"20250702", "-10.00", "F1", "TARIFA"}, {"20250702", "-12.00", "F1", "IOF"}},
-                                    "-22.00"}})));
-    ASSERT_TRUE(a.completo());
-    EXPECT_EQ(a.contas[0].transacoes[0].identidade, S("F1"));
-    EXPECT_EQ(a.contas[0].transacoes[1].identidade, S("F1#2"));
+                                    {{"20250702", "-10.00", "F1", "TARIFA"}, {"20250702", "-12.00", "F1", "IOF"},
+                                     {"20250702", "-1.00", longo.c_str(), "A"}, {"20250702", "-2.00", longo.c_str(), "B"},
+                                     {"20250702", "-3.00", "Nº 7", "C"}},
+                                    "-28.00"}})));
+    ASSERT_TRUE(a.completo()) << a.erro.toStdString();
+    const auto& t = a.contas[0].transacoes;
+    ASSERT_EQ(t.size(), 5u);
+    EXPECT_EQ(t[0].identidade, S("F1"));
+    EXPECT_EQ(t[1].identidade, S("F1#2"));
+    EXPECT_EQ(t[2].identidade.size(), 41);   // "#" and the digest
+    EXPECT_EQ(t[3].identidade, t[2].identidade + S("#2"));
+    EXPECT_EQ(t[4].fitid, S("Nº 7"));
+    EXPECT_TRUE(t[4].identidade.startsWith(QLatin1Char('#')));
+    for (const auto& x : t) EXPECT_LE(x.identidade.size(), 110);
 }
 
 TEST(LeituraOfx, DayInTheBanksZoneAndCents) {
