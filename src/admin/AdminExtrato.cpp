@@ -1,5 +1,6 @@
 #include "admin/AdminExtrato.h"
 #include "admin/AdminTool.h"
+#include "admin/WriteAll.h"
 #include "platform/data/Format.h"
 #include "platform/report/Error.h"
 #include "platform/report/Export.h"
@@ -73,28 +74,22 @@ int runExtrato(const QStringList& args, QTextStream& out, QTextStream& err, cons
     QStringList targets;
     if (!o.pdf.isEmpty()) targets << QFileInfo(o.pdf).absoluteFilePath();
     if (!o.csv.isEmpty()) targets << QFileInfo(o.csv).absoluteFilePath();
-    QStringList created;  // files this run made; removed again when a later one fails
     try {
         for (const QString& t : targets) report::checkWritable(t);
         data::Connection c;
-        c.params.userName = QStringLiteral("SYSDBA");
-        c.params.password = adminPassword();
-        c.params.server = o.server.trimmed();
-        c.params.database = c.params.server.isEmpty() ? QFileInfo(o.database).absoluteFilePath() : o.database;
-        c.open();
+        openDatabase(c, o.database, o.server);
         const auto ba = reports::resolveConta(c, conta);
         if (!ba) return failure(err, QStringLiteral("Conta não encontrada."));
         report::PrepareOptions po;
         po.printDate = today;
         const report::Prepared p = reports::prepararExtrato(c, *ba, *dti, *dtf, po);
         c.close();
-        if (!o.pdf.isEmpty()) {
-            const QString f = QFileInfo(o.pdf).absoluteFilePath();
-            const bool existed = QFileInfo::exists(f);
-            report::exportPdf(p, f, {}, QStringLiteral("EXTRATO"));
-            if (!existed) created << f;
-        }
-        if (!o.csv.isEmpty()) report::exportCsv(p, QFileInfo(o.csv).absoluteFilePath());
+        // the PDF and the CSV of one run are written both or neither
+        std::vector<PendingFile> files;
+        if (!o.pdf.isEmpty())
+            files.push_back({o.pdf, [&](const QString& f) { report::exportPdf(p, f, {}, QStringLiteral("EXTRATO")); }});
+        if (!o.csv.isEmpty()) files.push_back({o.csv, [&](const QString& f) { report::exportCsv(p, f); }});
+        writeAllOrNone(files);
         out << QStringLiteral("Extrato da conta %1 (banco %2, agência %3) de %4 a %5: %6 página(s) gravada(s) em %7.")
                    .arg(conta)
                    .arg(ba->banco)
@@ -106,10 +101,8 @@ int runExtrato(const QStringList& args, QTextStream& out, QTextStream& err, cons
         out.flush();
         return 0;
     } catch (const report::ReportError& e) {
-        for (const QString& f : created) QFile::remove(f);
         return failure(err, e.text());
     } catch (const data::DbError& e) {
-        for (const QString& f : created) QFile::remove(f);
         return failure(err, e.text());
     }
 }

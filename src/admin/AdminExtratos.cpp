@@ -66,8 +66,13 @@ int failure(QTextStream& err, const QString& text) {
 
 } // namespace
 
-QString pastaHistorico(const QString& queltoHome, const QString& pastaPrograma) {
-    QString base = queltoHome.isEmpty() ? pastaPrograma : QDir::cleanPath(QDir(queltoHome).absolutePath());
+QString pastaDados(const QString& xdgDataHome, const QString& home) {
+    const QString base = xdgDataHome.isEmpty() ? QDir(home).filePath(QStringLiteral(".local/share")) : xdgDataHome;
+    return QDir::cleanPath(QDir(base).absoluteFilePath(QStringLiteral("quelto")));
+}
+
+QString pastaHistorico(const QString& queltoHome, const QString& dados) {
+    QString base = QDir::cleanPath(QDir(queltoHome.isEmpty() ? dados : queltoHome).absolutePath());
     if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
     return base + QStringLiteral("Historico/");
 }
@@ -92,17 +97,14 @@ int runExtratos(const QStringList& args, QTextStream& out, QTextStream& err, con
     pedido.dtf = *formato::parseDate(o.ate);
     pedido.enviaEmail = o.email;
     pedido.dataImpressao = today;
-    pedido.pasta = pastaHistorico(qEnvironmentVariable("QUELTO_HOME"), QCoreApplication::applicationDirPath());
+    pedido.pasta = pastaHistorico(qEnvironmentVariable("QUELTO_HOME"),
+                                  pastaDados(qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath()));
     if (!QDir().mkpath(pedido.pasta))
         return failure(err, QStringLiteral("Não foi possível criar a pasta %1.").arg(pedido.pasta));
 
     try {
         data::Connection c;
-        c.params.userName = QStringLiteral("SYSDBA");
-        c.params.password = adminPassword();
-        c.params.server = o.server.trimmed();
-        c.params.database = c.params.server.isEmpty() ? QFileInfo(o.database).absoluteFilePath() : o.database;
-        c.open();
+        openDatabase(c, o.database, o.server);
         const reports::TextosEmpresa textos = reports::leTextosEmpresa(c);
         pedido.corpo = textos.corpo;
         pedido.rodape = textos.rodape;
@@ -129,15 +131,21 @@ int runExtratos(const QStringList& args, QTextStream& out, QTextStream& err, con
             out << reports::linhaConta(p) << '\n';
             out.flush();
         };
-        const reports::ResumoLote r = reports::executaLote(c, contas, pedido, a);
+        reports::ResumoLote r = reports::executaLote(c, contas, pedido, a);
         c.close();
-        const QString resumo = r.texto().section(QLatin1Char('\n'), 0, 0);
+        r.semEmail = semEmail;
+        // each account already has its line above; the summary gives the counts and the
+        // accounts left without an address, so a scheduled job sees them
+        QString resumo = r.texto().section(QLatin1Char('\n'), 0, 0);
+        if (!r.semEmail.empty()) resumo += QLatin1Char('\n') + r.textoSemEmail();
         if (r.tudoCerto()) {
             out << resumo << '\n';
             out.flush();
             return 0;
         }
-        return failure(err, resumo);
+        for (const QString& linha : resumo.split(QLatin1Char('\n'))) err << linha.simplified() << '\n';
+        err.flush();
+        return 1;
     } catch (const data::DbError& e) {
         return failure(err, e.text());
     }

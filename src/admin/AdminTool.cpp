@@ -13,6 +13,18 @@ namespace admin {
 
 QString adminPassword() { return QStringLiteral("bluefinch"); }
 
+void prepareConnection(data::Connection& c, const QString& path, const QString& server) {
+    c.params.userName = QStringLiteral("SYSDBA");
+    c.params.password = adminPassword();
+    c.params.server = server.trimmed();
+    c.params.database = c.params.server.isEmpty() ? QFileInfo(path).absoluteFilePath() : path;
+}
+
+void openDatabase(data::Connection& c, const QString& path, const QString& server) {
+    prepareConnection(c, path, server);
+    c.open();
+}
+
 QString usage() {
     return QStringLiteral(
         "Uso: quelto-admin create CAMINHO [--demo] [--server SERVIDOR]\n"
@@ -25,9 +37,10 @@ QString usage() {
         "  --server SERVIDOR    o banco está no servidor Firebird indicado (CAMINHO é do servidor)\n"
         "  extrato CAMINHO      grava o extrato da conta de código reduzido N no período, em PDF e/ou CSV\n"
         "                       (o mesmo que os botões PDF e EXCEL do relatório do extrato)\n"
-        "  extratos CAMINHO     grava o extrato de cada conta ativa em PDF na pasta Historico (QUELTO_HOME, ou a\n"
-        "                       pasta do programa) e, com --email, envia cada um ao e-mail da conta; uma linha\n"
-        "                       por conta; sai com 0 quando tudo foi feito, 1 quando alguma conta falhou\n"
+        "  extratos CAMINHO     grava o extrato de cada conta ativa em PDF na pasta Historico\n"
+        "                       (QUELTO_HOME, ou ${XDG_DATA_HOME:-~/.local/share}/quelto) e, com --email,\n"
+        "                       envia cada um ao e-mail da conta; uma linha por conta; sai com 0 quando tudo\n"
+        "                       foi feito, 1 quando alguma conta falhou ou ficou sem e-mail\n"
         "  --contas N-M         só as contas de código reduzido N a M\n"
         "  atualiza BANCO       leva o banco (CAMINHO, ou servidor/porta:caminho) à versão deste programa; nada muda\n"
         "                       quando algo impede (outras estações conectadas, dados repetidos): sai com 1 e diz o quê\n"
@@ -80,9 +93,7 @@ QString parse(const QStringList& args, Options& o) {
 
 void createDatabaseFile(const QString& path, const QString& server, const std::function<void(data::Connection&)>& fill) {
     data::Connection c;
-    c.params.userName = QStringLiteral("SYSDBA");
-    c.params.password = adminPassword();
-    c.params.server = server.trimmed();
+    prepareConnection(c, path, server);
     const bool local = c.params.server.isEmpty();
     createDatabase(c, path);  // refuses an existing file, leaves nothing half built
     if (!fill) {

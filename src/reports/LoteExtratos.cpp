@@ -77,15 +77,19 @@ int ResumoLote::falharam() const {
     return int(std::count_if(contas.begin(), contas.end(), [](const auto& p) { return p.desfecho == Desfecho::Falhou; }));
 }
 
+QString ResumoLote::textoSemEmail() const {
+    if (semEmail.empty()) return QString();
+    QString t = QStringLiteral("Sem e-mail válido (nem PDF nem e-mail): %1").arg(semEmail.size());
+    for (const ContaLote& c : semEmail) t += QStringLiteral("\n%1").arg(c.nomeBanAge);
+    return t;
+}
+
 QString ResumoLote::texto() const {
     QString t = enviaEmail ? QStringLiteral("Enviados: %1. Falharam: %2").arg(enviados()).arg(falharam())
                            : QStringLiteral("Gravados: %1. Falharam: %2").arg(gravados()).arg(falharam());
     for (const ContaProcessada& p : contas)
         if (p.desfecho == Desfecho::Falhou) t += QStringLiteral("\n%1: %2").arg(p.conta.nomeBanAge, p.motivo);
-    if (!semEmail.empty()) {
-        t += QStringLiteral("\nSem e-mail válido (nem PDF nem e-mail): %1").arg(semEmail.size());
-        for (const ContaLote& c : semEmail) t += QStringLiteral("\n%1").arg(c.nomeBanAge);
-    }
+    if (!semEmail.empty()) t += QLatin1Char('\n') + textoSemEmail();
     if (cancelado)
         t += QStringLiteral("\nCancelado depois de %1 de %2 contas; as outras %3 não foram processadas.")
                  .arg(contas.size())

@@ -90,10 +90,13 @@ struct ResumoLote {
     int enviados() const;
     int gravados() const;
     int falharam() const;
-    bool tudoCerto() const { return !cancelado && falharam() == 0; }
+    // every selected account went out: none failed, none lacked an address, not cancelled
+    bool tudoCerto() const { return !cancelado && falharam() == 0 && semEmail.empty(); }
     // "Enviados: 38. Falharam: 2" (or "Gravados: ..."), then each failed account with
     // its reason, the accounts left without e-mail, and how far a cancelled batch got.
     QString texto() const;
+    // "Sem e-mail válido (nem PDF nem e-mail): 2" and those accounts, one a line; empty when none
+    QString textoSemEmail() const;
 };
 
 // The accounts of the range a batch processes: those `naFaixa` takes and, with

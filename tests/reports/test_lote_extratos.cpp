@@ -2,10 +2,12 @@
 // names, the e-mails, the summary of what went out and what did not, cancelling;
 // and "quelto-admin extratos", the same batch from the command line.
 #include "SmtpTestServer.h"
+#include "admin/AdminExtratos.h"
 #include "admin/AdminTool.h"
 #include "db/DbHelpers.h"
 #include "reports/LoteExtratos.h"
 #include "support/TestDb.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -328,7 +330,7 @@ TEST_F(Cli, EMailWithTheCompanyRecordsSettingsStatusOneWhenAnAccountFailed) {
                            "0004 BRADESCO-Sul: enviado para lento@cliente.com.br (Extrato_20240731Sul.pdf)",
                            "0007 ITAÚ-Centro: enviado para centro@cliente.com.br (Extrato_20240731Centro.pdf)"}))
         << s(r.out);
-    EXPECT_EQ(s(r.err), "Enviados: 2. Falharam: 1\n");
+    EXPECT_EQ(s(r.err), "Enviados: 2. Falharam: 1\nSem e-mail válido (nem PDF nem e-mail): 2\nBANCO X-Leste\nBANCO X-Oeste\n");
     const QList<QJsonObject> got = server.received();
     ASSERT_EQ(got.size(), 2);
     EXPECT_EQ(s(got[1][u"message"].toObject()[u"parts"].toArray()[0].toObject()[u"text"].toString().trimmed()),
@@ -338,6 +340,12 @@ TEST_F(Cli, EMailWithTheCompanyRecordsSettingsStatusOneWhenAnAccountFailed) {
     r = run({"--email", "--contas", "7"});
     EXPECT_EQ(r.code, 0) << s(r.err);
     EXPECT_EQ(r.out.split('\n', Qt::SkipEmptyParts).last(), QStringLiteral("Enviados: 1. Falharam: 0"));
+
+    // every PDF that was made went out, but one account of the range had no address:
+    // a monthly job must notice it
+    r = run({"--email", "--contas", "6-7"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(s(r.err), "Enviados: 1. Falharam: 0\nSem e-mail válido (nem PDF nem e-mail): 1\nBANCO X-Oeste\n");
 }
 
 TEST_F(Cli, AWrongCommandLineIsStatusTwo) {
@@ -359,4 +367,35 @@ TEST_F(Cli, AWrongCommandLineIsStatusTwo) {
         EXPECT_TRUE(r.out.isEmpty());
     }
     EXPECT_TRUE(QDir(hist()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(CliPastas, HistoryFolderIsQueltoHomeElseTheProgramsDataFolder) {
+    const struct {
+        const char *queltoHome, *xdgDataHome, *home, *historico;
+    } cases[] = {
+        {"/srv/quelto", "/x/dados", "/home/ana", "/srv/quelto/Historico/"},
+        {"/srv/quelto/", "", "/home/ana", "/srv/quelto/Historico/"},
+        {"", "/x/dados", "/home/ana", "/x/dados/quelto/Historico/"},
+        {"", "", "/home/ana", "/home/ana/.local/share/quelto/Historico/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(s(admin::pastaHistorico(QString::fromUtf8(c.queltoHome),
+                                          admin::pastaDados(QString::fromUtf8(c.xdgDataHome), QString::fromUtf8(c.home)))),
+                  c.historico)
+            << c.queltoHome << " " << c.xdgDataHome;
+}
+
+TEST_F(Cli, WithoutQueltoHomeThePdfsGoToTheDataFolderNotBesideTheProgram) {
+    QTemporaryDir dados;
+    const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
+    qunsetenv("QUELTO_HOME");
+    qputenv("XDG_DATA_HOME", dados.path().toUtf8());
+    const Result r = run({"--contas", "7"});
+    if (oldXdg.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldXdg);
+    ASSERT_EQ(r.code, 0) << s(r.err);
+    EXPECT_TRUE(QFile::exists(dados.filePath(QStringLiteral("quelto/Historico/Extrato_20240731Centro.pdf")))) << s(r.out);
+    EXPECT_FALSE(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/Historico")).exists());
 }

@@ -249,6 +249,20 @@ TEST_F(Cli, FailuresEndWithStatusOneOneLineAndNoFile) {
     EXPECT_TRUE(files().isEmpty());
 }
 
+TEST_F(Cli, PdfAndCsvAreWrittenBothOrNeither) {
+    // an earlier run's files stay as they were when this run cannot write one of them
+    QFile f(path("e.pdf"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("antigo");
+    f.close();
+    for (const QString& csv : {path("falta/e.csv"), path("e.pdf")}) {
+        const Result r = runAdmin(args("7", "01/07/2024", "31/07/2024") + QStringList{"--pdf", path("e.pdf"), "--csv", csv});
+        EXPECT_EQ(r.code, 1) << csv.toStdString();
+        EXPECT_EQ(read(path("e.pdf")), "antigo") << csv.toStdString();
+        EXPECT_EQ(files(), QStringList{"e.pdf"});
+    }
+}
+
 TEST_F(Cli, TheProgramRunsWithoutADisplay) {
     c.close();  // the program opens the file in its own process
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
