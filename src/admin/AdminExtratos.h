@@ -11,8 +11,9 @@ namespace admin {
 // history folder (QUELTO_HOME, else the program's data folder, + "Historico/"), with
 // --email sends each to the account's address with the company record's settings
 // and texts, and prints one line per account. args start after "extratos". Needs a
-// QGuiApplication. Returns 0 when every account went out, 1 when any failed (or none
-// was selected), 2 for a wrong command line.
+// QGuiApplication. Returns 0 when every selected account went out (with --email: its
+// PDF and its e-mail), 1 when any failed or had no usable address (those are listed in
+// the summary) or none was selected, 2 for a wrong command line.
 int runExtratos(const QStringList& args, QTextStream& out, QTextStream& err, const QDate& today);
 
 // The program's own data folder, where ./run keeps the configuration and the local
