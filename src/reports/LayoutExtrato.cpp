@@ -1,5 +1,6 @@
 #include "reports/LayoutExtrato.h"
 #include "reports/Cabecalho.h"
+#include "platform/data/Format.h"
 
 using namespace report;
 
@@ -28,6 +29,34 @@ const Coluna kColunas[] = {
     {"Débito", "DEBITO", 152.5, 18, true, kMaroon, "%2.2m"},
     {"Saldo", "SALPREV", 171.1, 18, true, Qt::black, "%2.2m"},
 };
+
+// A period without entries still names its page: the account as its group header
+// shows it, the period and the balance the period opens with.
+Band semLancamentos(data::Connection& c, const BancoAgencia& conta, const QDate& dti, const QDate& dtf) {
+    data::Query nomes(c, QStringLiteral("EXECUTE PROCEDURE P_CONTA_NOMES(:Ban, :Age)"));
+    nomes.setParam(QStringLiteral("Ban"), qint32(conta.banco));
+    nomes.setParam(QStringLiteral("Age"), qint32(conta.agencia));
+    nomes.open();
+    data::Query saldo(c, QStringLiteral("EXECUTE PROCEDURE P_SALDO_DIA(:Ban, :Age, :Dti, 0)"));
+    saldo.setParam(QStringLiteral("Ban"), qint32(conta.banco));
+    saldo.setParam(QStringLiteral("Age"), qint32(conta.agencia));
+    saldo.setParam(QStringLiteral("Dti"), dti);
+    saldo.open();
+
+    Band b;
+    b.height = 16;
+    b.add(gradient(0, 0, kPrintableWidth, 6, kLightGrey, kSilver));
+    b.add(label(1, 0.5, 26, 5, nomes.eof() ? QString() : nomes.asString(QStringLiteral("BANCONOME"))).font(arial(10)));
+    b.add(label(28.4, 0.5, 32, 5, nomes.eof() ? QString() : nomes.asString(QStringLiteral("AGENCIANOME"))).font(arial(10)));
+    b.add(label(63.4, 0.5, 9, 5, formato::zeros(conta.banco, 4)).font(arial(10)));
+    b.add(label(72.4, 0.5, 9, 5, formato::zeros(conta.agencia, 4)).font(arial(10)));
+    b.add(label(1, 7, 130, 4,
+                QStringLiteral("Período de %1 a %2: nenhum lançamento.").arg(formato::date(dti), formato::date(dtf)))
+              .font(times(8)));
+    const QString inicial = saldo.eof() ? QString() : formato::money(saldo.asMoney(QStringLiteral("SALDO_PREV")));
+    b.add(label(1, 11.5, 130, 4, QStringLiteral("Saldo inicial: %1").arg(inicial)).font(times(8, true)));
+    return b;
+}
 
 } // namespace
 
@@ -81,7 +110,9 @@ DadosExtrato::DadosExtrato(data::Connection& c, const BancoAgencia& conta, const
 Prepared prepararExtrato(data::Connection& c, const BancoAgencia& conta, const QDate& dti, const QDate& dtf,
                          const PrepareOptions& options) {
     DadosExtrato dados(c, conta, dti, dtf);
-    return prepare(layoutExtrato(), dados.rows(), options);
+    Layout l = layoutExtrato();
+    if (dados.query().eof()) l.reportFooter = semLancamentos(c, conta, dti, dtf);
+    return prepare(l, dados.rows(), options);
 }
 
 } // namespace reports

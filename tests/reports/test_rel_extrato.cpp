@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -137,13 +138,56 @@ TEST_F(Conta, PlacesHeadingsAndColumnsWhereTheLayoutSays) {
     EXPECT_EQ(p.styles[item(p, QStringLiteral("EXTRATO"))->style].font, report::arial(14));
 }
 
-TEST_F(Conta, APeriodWithoutEntriesGivesOnePageWithThePageHeaderOnly) {
-    // a start after the end goes to the procedure unchanged: it returns nothing
-    for (const auto& [dti, dtf] : {std::pair{d(2024, 7, 31), d(2024, 7, 1)}, {d(2023, 1, 1), d(2023, 1, 31)}}) {
-        const report::Prepared p = run(dti, dtf);
+TEST_F(Conta, APeriodWithoutEntriesNamesTheAccountThePeriodAndItsOpeningBalance) {
+    const struct {
+        QDate dti, dtf;
+        const char *periodo, *saldo;
+    } cases[] = {
+        {d(2023, 1, 1), d(2023, 1, 31), "Período de 01/01/2023 a 31/01/2023: nenhum lançamento.", "Saldo inicial: 1.000,00"},
+        {d(2024, 7, 3), d(2024, 7, 30), "Período de 03/07/2024 a 30/07/2024: nenhum lançamento.", "Saldo inicial: 1.284,46"},
+        // a start after the end goes to the procedure unchanged: it returns nothing
+        {d(2024, 7, 31), d(2024, 7, 1), "Período de 31/07/2024 a 01/07/2024: nenhum lançamento.", "Saldo inicial: 1.284,46"},
+    };
+    for (const auto& c : cases) {
+        const report::Prepared p = run(c.dti, c.dtf);
         ASSERT_EQ(p.pageCount(), 1);
         EXPECT_EQ(allLines(p), (QStringList{"01/08/2024", "EXTRATO", "1",
-                                            "Data;Docum.;Tipo;Tipo.Documento;Histórico;B;Dt.Baixa;Crédito;Débito;Saldo"}));
+                                            "Data;Docum.;Tipo;Tipo.Documento;Histórico;B;Dt.Baixa;Crédito;Débito;Saldo",
+                                            "ITAÚ;Centro;0341;1234", QString::fromUtf8(c.periodo),
+                                            QString::fromUtf8(c.saldo)}))
+            << c.periodo;
+    }
+}
+
+TEST_F(Conta, CsvKeepsEveryValueUnderItsHeadingOpenEntriesIncluded) {
+    const report::Prepared p = run();
+    QStringList csv;
+    for (int pg = 0; pg < p.pageCount(); ++pg)
+        csv += QString::fromLatin1(report::csvPage(p, pg)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList heading = csv.filter(QRegularExpression(QStringLiteral("^Data;"))).value(0).split(';');
+    ASSERT_EQ(heading.size(), 10) << csv.join('\n').toStdString();
+    QList<QStringList> detail;
+    for (const QString& l : csv)
+        if (QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4};\\d{8};")).match(l).hasMatch()) detail << l.split(';');
+    ASSERT_EQ(detail.size(), 5);
+    for (const QStringList& l : detail) EXPECT_EQ(l.size(), heading.size()) << l.join(';').toStdString();
+    const auto at = [&](int row, const char* col) { return detail[row].value(int(heading.indexOf(QString::fromUtf8(col)))); };
+    const struct {
+        int row;
+        const char *historico, *b, *baixa, *credito, *debito, *saldo;
+    } want[] = {
+        {0, "VENDAS À VISTA", "S", "01/07/2024", "1.234,56", "0,00", "2.284,56"},
+        {1, "TARIFA", "N", "", "0,00", "0,10", "2.284,46"},  // open: no write-off date
+        {3, "ALUGUEL", "N", "", "0,00", "0,01", "1.284,46"},
+        {4, "ESTORNO", "N", "", "0,20", "0,00", "1.284,66"},
+    };
+    for (const auto& w : want) {
+        EXPECT_EQ(at(w.row, "Histórico"), QString::fromUtf8(w.historico));
+        EXPECT_EQ(at(w.row, "B"), QString::fromUtf8(w.b)) << w.historico;
+        EXPECT_EQ(at(w.row, "Dt.Baixa"), QString::fromUtf8(w.baixa)) << w.historico;
+        EXPECT_EQ(at(w.row, "Crédito"), QString::fromUtf8(w.credito)) << w.historico;
+        EXPECT_EQ(at(w.row, "Débito"), QString::fromUtf8(w.debito)) << w.historico;
+        EXPECT_EQ(at(w.row, "Saldo"), QString::fromUtf8(w.saldo)) << w.historico;
     }
 }
 

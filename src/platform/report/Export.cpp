@@ -82,7 +82,7 @@ QByteArray toWindows1252(const QString& text) {
 
 QByteArray csvPage(const Prepared& p, int page) {
     QByteArray out;
-    for (const QStringList& line : p.lines(page)) {
+    for (const QStringList& line : p.cells(page)) {
         for (int i = 0; i < line.size(); ++i) {
             if (i) out += ';';
             out += csvField(line[i]);

@@ -31,8 +31,10 @@ bool exportJpeg(const Prepared& p, const QString& file, const Progress& progress
                 const JpegOptions& options = {});
 QStringList jpegFileNames(const QString& file, int pages);
 
-// The CSV text of a page: each printed line's texts left to right, ";"-separated,
-// lines ended by CR LF, in Windows-1252. A text holding ";", quotes or line breaks is quoted.
+// The CSV text of a page: each printed line's texts left to right, ";"-separated, one
+// field per text of its band (an empty text an empty field, so every value stays
+// under its heading), lines ended by CR LF, in Windows-1252. A text holding ";",
+// quotes or line breaks is quoted.
 QByteArray csvPage(const Prepared& p, int page);
 
 // Windows-1252 bytes of a text; characters the code page lacks become "?".

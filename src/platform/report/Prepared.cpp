@@ -19,10 +19,12 @@ quint32 Prepared::styleIndex(const Style& s) {
     return quint32(styles.size() - 1);
 }
 
-std::vector<QStringList> Prepared::lines(int page) const {
+namespace {
+
+std::vector<QStringList> textLines(const Page& page, bool keepEmpty) {
     std::vector<const Placed*> texts;
-    for (const Placed& p : pages.at(size_t(page)).items)
-        if (p.kind == ObjectKind::Text && !p.text.isEmpty()) texts.push_back(&p);
+    for (const Placed& p : page.items)
+        if (p.kind == ObjectKind::Text && (keepEmpty || !p.text.isEmpty())) texts.push_back(&p);
     // positions are exact copies of the layout's numbers plus the band's top: equal
     // tops compare equal; a hundredth of a millimetre absorbs float rounding
     const auto key = [](const Placed* p) { return std::lround(double(p->y) * 100); };
@@ -31,13 +33,26 @@ std::vector<QStringList> Prepared::lines(int page) const {
     });
     std::vector<QStringList> out;
     long last = -1;
+    bool printed = false;  // the current line has a text that is not empty
     for (const Placed* p : texts) {
-        if (out.empty() || key(p) != last) out.emplace_back();
+        if (out.empty() || key(p) != last) {
+            if (!out.empty() && !printed) out.pop_back();
+            out.emplace_back();
+            printed = false;
+        }
         out.back() << p->text;
+        printed = printed || !p->text.isEmpty();
         last = key(p);
     }
+    if (!out.empty() && !printed) out.pop_back();
     return out;
 }
+
+} // namespace
+
+std::vector<QStringList> Prepared::lines(int page) const { return textLines(pages.at(size_t(page)), false); }
+
+std::vector<QStringList> Prepared::cells(int page) const { return textLines(pages.at(size_t(page)), true); }
 
 bool Prepared::find(const QString& text, int& page, int& item) const {
     if (text.isEmpty()) return false;

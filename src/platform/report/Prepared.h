@@ -44,6 +44,9 @@ struct Prepared {
     // The texts of a page's printed lines: objects whose top edges lie on the same
     // height form one line, read left to right; lines from top to bottom.
     std::vector<QStringList> lines(int page) const;
+    // The same lines with one entry per text object, an empty text an empty entry, so
+    // every value keeps its column; a line whose texts are all empty is left out.
+    std::vector<QStringList> cells(int page) const;
     // first (page, item) at or after (page, item) whose text contains `text`, any letter case
     bool find(const QString& text, int& page, int& item) const;
 };
