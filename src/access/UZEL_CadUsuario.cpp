@@ -120,15 +120,39 @@ void TFZEL_CadUsuario::fdqUsuarioBeforePost(data::Dataset& ds) {
     const QString previlegiado = ds[QStringLiteral("PREVILEGIADO")].asString();
     if (previlegiado != QLatin1String("S") && previlegiado != QLatin1String("N"))
         ds[QStringLiteral("PREVILEGIADO")].setValue(QStringLiteral("N"));
+    // the last privileged user taken down to an ordinary one locks the users out as a delete would
+    const int codigo = ds[QStringLiteral("COD_USUARIO")].asInt();
+    if (ds[QStringLiteral("PREVILEGIADO")].asString() != QLatin1String("S") && codigo > 1 &&
+        conn_.scalar(QStringLiteral("select PREVILEGIADO from ZEL_USUARIO where COD_USUARIO = :Codigo"),
+                     {{QStringLiteral("Codigo"), codigo}})
+                .toString() == QLatin1String("S") &&
+        !outroPrevilegiado(codigo))
+        recusa("Atenção: último usuário previlegiado, não pode deixar de ser previlegiado!!!");
 }
 
 void TFZEL_CadUsuario::fdqUsuarioAfterPost(data::Dataset& ds) { ds.refresh(); }
 
+// Whoever is deleted, someone must still be able to administer the users: not the
+// signed-in user, and not the last privileged user (the support account aside).
 void TFZEL_CadUsuario::fdqUsuarioBeforeDelete(data::Dataset& ds) {
-    if (ds[QStringLiteral("COD_USUARIO")].asInt() == 1) {
-        widgets::showMessage(QStringLiteral("Atenção: Usuário Master, não pode ser excluido!!!"));
+    const auto recusa = [](const QString& texto) {
+        widgets::showMessage(texto);
         throw data::Abort();
-    }
+    };
+    const int codigo = ds[QStringLiteral("COD_USUARIO")].asInt();
+    if (codigo == 1) recusa(QStringLiteral("Atenção: Usuário Master, não pode ser excluido!!!"));
+    if (codigo == usuarioConectado)
+        recusa(QStringLiteral("Atenção: o usuário conectado não pode excluir a si mesmo!!!"));
+    if (ds[QStringLiteral("PREVILEGIADO")].asString() == QLatin1String("S") && !outroPrevilegiado(codigo))
+        recusa(QStringLiteral("Atenção: último usuário previlegiado, não pode ser excluido!!!"));
+}
+
+bool TFZEL_CadUsuario::outroPrevilegiado(int codigo) {
+    data::Query q(conn_, QStringLiteral("select first 1 COD_USUARIO from ZEL_USUARIO where PREVILEGIADO = 'S' "
+                                        "and COD_USUARIO > 1 and COD_USUARIO <> :Codigo"));
+    q.setParam(QStringLiteral("Codigo"), codigo);
+    q.open();
+    return !q.eof();
 }
 
 } // namespace acesso

@@ -28,6 +28,7 @@ public:
     data::Dataset* fdqUsuario;
     data::Dataset* fdqPerfil;   // feeds the Perfil lookup
     data::Dataset* fdqSimNao;   // feeds the Previl lookup
+    int usuarioConectado = 0;   // the signed-in user, who cannot delete their own user
 
     void FormShow() override;
     void BBuscaClick();
@@ -37,6 +38,8 @@ public:
     void fdqUsuarioBeforeDelete(data::Dataset& ds);
 
 private:
+    // whether a privileged user other than `codigo` (and the support account) exists
+    bool outroPrevilegiado(int codigo);
     data::Connection& conn_;
 };
 

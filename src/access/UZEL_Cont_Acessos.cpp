@@ -20,6 +20,10 @@ TFZEL_Cont_Acessos::TFZEL_Cont_Acessos(data::Connection& c, QWidget* parent)
     setTabOrder(BGrava, BSai);
     setTabOrder(BSai, DBGrid1);
     connect(CTDoc, &QPushButton::clicked, this, widgets::guarded([this] { CTDocClick(); }));
+    // leaving the code with a new value loads that user
+    connect(GUsu, &QLineEdit::editingFinished, this, widgets::guarded([this] {
+                if (codigoDigitado() != usuario_) carregaUsuario();
+            }));
 }
 
 void TFZEL_Cont_Acessos::CTDocClick() {
@@ -74,7 +78,16 @@ void TFZEL_Cont_Acessos::DBGrid1DblClick() {
     Lista->post();
 }
 
+// The grants shown are written only for the user they were read for: a code typed
+// and not yet loaded (Alt+G straight from the code) loads that user and writes nothing.
 void TFZEL_Cont_Acessos::BGravaClick() {
+    if (codigoDigitado() != usuario_) {
+        carregaUsuario();
+        widgets::showMessage(usuario_ > 0
+                                 ? QStringLiteral("Os acessos do usuário digitado foram carregados; confira e grave de novo.")
+                                 : QStringLiteral("Usuário não encontrado; nada foi gravado."));
+        return;
+    }
     if (usuario_ <= 0) return;
     gravaConcessoes(perfil_, usuario_, estadoLiberadoUsuario());
 }

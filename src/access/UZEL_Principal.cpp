@@ -65,7 +65,11 @@ void TFZEL_Principal::showEvent(QShowEvent* e) {
 }
 
 void TFZEL_Principal::Perfil1Click() { abre<TFZEL_CadPerfil>(conn_, this); }
-void TFZEL_Principal::Usurio1Click() { abre<TFZEL_CadUsuario>(conn_, this); }
+void TFZEL_Principal::Usurio1Click() {
+    TFZEL_CadUsuario janela(conn_, this);
+    janela.usuarioConectado = usuarioConectado;
+    widgets::showModal(janela);
+}
 void TFZEL_Principal::Perfil2Click() { abre<TFZEL_Cont_Perfil>(conn_, this); }
 void TFZEL_Principal::Usurio2Click() { abre<TFZEL_Cont_Acessos>(conn_, this); }
 

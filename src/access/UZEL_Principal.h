@@ -21,6 +21,7 @@ public:
     QAction* Perfil2;
     QAction* Usurio2;
     QLabel* Image1;  // the background picture, set by whoever opens the window
+    int usuarioConectado = 0;  // the signed-in user, handed to the users' window
 
     void Perfil1Click();
     void Usurio1Click();

@@ -125,6 +125,7 @@ void TFPrincipal::ControledeUsurios1Click() {
     if (!Master) return;
     widgets::guard([this] {
         acesso::TFZEL_Principal FZEL_Principal(FDConnection, this);
+        FZEL_Principal.usuarioConectado = CodigoDoUsuario;
         FZEL_Principal.Image1->setPixmap(app::figura(QStringLiteral(":/icons/usuarios.svg"), QSize(200, 200)));
         widgets::showModal(FZEL_Principal);
     });

@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace acesso;
 
@@ -336,10 +337,27 @@ TEST_F(Permissoes, UserGrantsBesideTheProfile) {
     EXPECT_EQ(concessoes(2, 5), QStringList{"Movimentao1"});
     EXPECT_EQ(concessoes(2, 0), sorted({"Relatrios1", "Extrato1"}));
     EXPECT_EQ(concessoes(1, 5), QStringList{"Agncias1"});
-    f.GUsu->setText(QStringLiteral("77"));  // typed, not chosen: the loaded user stays the one written
-    f.BGrava->click();
-    EXPECT_EQ(concessoes(2, 5), QStringList{"Movimentao1"});
     EXPECT_TRUE(rec.entries.empty()) << rec.texts().join(" | ").toStdString();
+
+    // a code typed and saved at once (Alt+G, the code never left): the grants on screen
+    // are Ana's, so nothing is written; the typed user is loaded and the operator told
+    usuario(6, QStringLiteral("Bruno"), QStringLiteral("bruno"), 2);
+    for (const auto& [codigo, nome, mensagem] :
+         {std::tuple{"6", "Bruno", "Os acessos do usuário digitado foram carregados; confira e grave de novo."},
+          {"77", "", "Usuário não encontrado; nada foi gravado."}}) {
+        rec.entries.clear();
+        f.GUsu->setText(QString::fromLatin1(codigo));
+        f.BGrava->click();
+        EXPECT_EQ(rec.texts(), QStringList{QString::fromUtf8(mensagem)}) << codigo;
+        EXPECT_EQ(f.LUsu->text(), QString::fromUtf8(nome)) << codigo;
+        EXPECT_EQ(concessoes(2, 5), QStringList{"Movimentao1"}) << codigo;
+        EXPECT_TRUE(concessoes(2, 6).isEmpty()) << codigo;
+    }
+    // leaving the code loads the user typed in it
+    f.GUsu->setText(QStringLiteral("5"));
+    emit f.GUsu->editingFinished();
+    EXPECT_EQ(f.usuarioEditado(), 5);
+    EXPECT_EQ(f.LUsu->text(), QStringLiteral("Ana"));
 }
 
 // "Caixa" gets only the Movimentação branch: at the next sign-in of one of its users

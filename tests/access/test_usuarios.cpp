@@ -158,6 +158,52 @@ TEST_F(Usuarios, UserOneCannotBeDeletedOthersCan) {
     EXPECT_EQ(linhas("select COD_USUARIO from ZEL_USUARIO"), QStringList{"1"});
 }
 
+// Someone must still be able to administer the users after a delete: the signed-in
+// user cannot delete their own user, and the last privileged user (the support
+// account aside) can neither be deleted nor made ordinary.
+TEST_F(Usuarios, NoDeleteLeavesTheCompanyWithoutAPrivilegedUser) {
+    c.execute(QStringLiteral("update ZEL_USUARIO set PREVILEGIADO = 'S' where COD_USUARIO = 1"));
+    usuario(3, "Chefe", "chefe", 1);
+    usuario(4, "Ana", "ana", 1);
+    c.execute(QStringLiteral("update ZEL_USUARIO set PREVILEGIADO = 'S' where COD_USUARIO in (3, 4)"));
+    TFZEL_CadUsuario f(c);
+    f.FormShow();
+    const auto exclui = [&](int conectado, int codigo) {
+        rec.clear();
+        f.usuarioConectado = conectado;
+        data::Dataset ds(&c);
+        ds.setSql(QStringLiteral("SELECT * FROM ZEL_USUARIO where COD_USUARIO = :c"));
+        ds.setParam(QStringLiteral("c"), codigo);
+        ds.beforeDelete = [&](data::Dataset& d) { f.fdqUsuarioBeforeDelete(d); };
+        ds.open();
+        ds.remove();
+        return rec.texts().join(" | ");
+    };
+    const struct {
+        int conectado, codigo;
+        const char* mensagem;  // empty: deleted
+    } casos[] = {
+        {4, 4, "Atenção: o usuário conectado não pode excluir a si mesmo!!!"},
+        {4, 3, ""},  // Ana stays privileged
+        {2, 4, "Atenção: último usuário previlegiado, não pode ser excluido!!!"},
+        {4, 2, ""},  // an ordinary user
+    };
+    for (const auto& k : casos)
+        EXPECT_EQ(exclui(k.conectado, k.codigo), QString::fromUtf8(k.mensagem)) << k.conectado << " " << k.codigo;
+    EXPECT_EQ(linhas("select COD_USUARIO from ZEL_USUARIO order by 1"), (QStringList{"1", "4"}));
+
+    // nor can the last one be made an ordinary user
+    rec.clear();
+    data::Dataset& q = *f.fdqUsuario;
+    f.BBuscaClick();
+    ASSERT_TRUE(q.locate(QStringLiteral("COD_USUARIO"), 4));
+    q.edit();
+    q["PREVILEGIADO"].setValue(QStringLiteral("N"));
+    q.post();
+    EXPECT_EQ(rec.texts(), QStringList{"Atenção: último usuário previlegiado, não pode deixar de ser previlegiado!!!"});
+    EXPECT_EQ(linhas("select PREVILEGIADO from ZEL_USUARIO where COD_USUARIO = 4"), QStringList{"S"});
+}
+
 // The search runs as the text is typed, bound: quotes, % and _ are searched as typed.
 TEST_F(Usuarios, SearchByNameBoundAndInBothOrders) {
     usuario(10, "Maria", "maria", 2);
