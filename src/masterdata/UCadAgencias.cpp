@@ -76,7 +76,10 @@ TFCadAgencias::TFCadAgencias(data::Connection& conexao, QWidget* parent)
         bancoLido_ = ds[kBanco].value();
         agenciaLida_ = ds[kAgencia].value();
     };
-    FDQuery->beforePost = [this](data::Dataset& ds) { FDQueryBeforePost(ds); };
+    FDQuery->beforePost = [this](data::Dataset& ds) {
+        FDQueryBeforePost(ds);
+        exigeNomeEAgencia(ds);
+    };
     FDQuery->afterPost = [this](data::Dataset& ds) { FDQueryAfterPost(ds); };
     FDQuery->beforeDelete = [this](data::Dataset& ds) { FDQueryBeforeDelete(ds); };
 
@@ -165,6 +168,19 @@ void TFCadAgencias::FDQueryAfterInsert(data::Dataset& ds) {
         ds[campo].setValue(QString());
     ds[QStringLiteral("SALDO_INICIAL")].setValue(QVariant::fromValue(data::Money()));
     ds[kAtiva].setValue(QStringLiteral("S"));
+}
+
+// An account without a name or branch would sort first and become every selector's
+// default: refused with the field's message, after the rules above had their say.
+void TFCadAgencias::exigeNomeEAgencia(const data::Dataset& ds) {
+    const data::Field& nome = ds[kNome];
+    if (nome.asString().trimmed().isEmpty())
+        throw data::DbError(QStringLiteral("O campo %1 precisa de um valor.").arg(nome.displayLabel));
+    const data::Field& agencia = ds[kAgencia];
+    if (agencia.isNull())
+        throw data::DbError(QStringLiteral("O campo %1 precisa de um valor.").arg(agencia.displayLabel));
+    if (agencia.asInt() <= 0)
+        throw data::DbError(QStringLiteral("O campo %1 precisa de um valor maior que zero.").arg(agencia.displayLabel));
 }
 
 void TFCadAgencias::FDQueryBeforePost(data::Dataset& ds) {

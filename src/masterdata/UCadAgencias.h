@@ -50,6 +50,7 @@ public:
 
 private:
     QVariant nomeDoBanco(const QVariant& codigo) const;  // null when the bank is missing
+    static void exigeNomeEAgencia(const data::Dataset& ds);
     data::Connection& conexao_;
     QVariant bancoLido_, agenciaLida_;  // key of the row in edit as read; null for a new row
 };

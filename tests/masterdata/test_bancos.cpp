@@ -5,6 +5,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/Money.h"
 #include "platform/data/Query.h"
+#include "platform/widgets/Guard.h"
 #include "platform/widgets/Messages.h"
 #include "support/QtPrint.h"
 #include "support/TestDb.h"
@@ -173,6 +174,38 @@ TEST_F(Bancos, NewAccountPostedThroughTheWindowGetsTrimmedDisplayNameDefaultsAnd
     const widgets::DBGrid::Colors sel = f.DBGrid1DrawColumnCell(row, q[QStringLiteral("NOME")], true);
     EXPECT_FALSE(sel.text.isValid());
     EXPECT_TRUE(rec.entries.empty());
+}
+
+// Insert, Down: a row with nothing typed is refused with the field's message and stays to be typed.
+TEST_F(Bancos, AnAccountNeedsANameAndABranchAboveZero) {
+    banco(7, QStringLiteral("ALFA"));
+    TFCadAgencias f(c());
+    f.FormShow();
+    data::Dataset& q = *f.FDQuery;
+    const struct {
+        const char *agencia, *nome, *mensagem;
+    } casos[] = {
+        {"15", "", "O campo Nome da Agência/Conta precisa de um valor."},
+        {"15", "   ", "O campo Nome da Agência/Conta precisa de um valor."},
+        {"", "Centro", "O campo Agên precisa de um valor."},
+        {"0", "Centro", "O campo Agên precisa de um valor maior que zero."},
+        {"-3", "Centro", "O campo Agên precisa de um valor maior que zero."},
+    };
+    q.append();
+    q[QStringLiteral("Banco_Nome")].setText(QStringLiteral("ALFA"));
+    for (const auto& k : casos) {
+        rec.clear();
+        q[QStringLiteral("COD_AGENCIA")].setText(QString::fromLatin1(k.agencia));
+        q[QStringLiteral("NOME")].setText(QString::fromLatin1(k.nome));
+        EXPECT_FALSE(widgets::guard([&] { q.post(); })) << k.agencia << "/" << k.nome;
+        EXPECT_EQ(rec.texts(), QStringList{QString::fromUtf8(k.mensagem)}) << k.agencia << "/" << k.nome;
+        EXPECT_EQ(q.state(), data::DsState::Insert);
+        EXPECT_EQ(contas(), 0);
+    }
+    q[QStringLiteral("COD_AGENCIA")].setText(QStringLiteral("15"));
+    q[QStringLiteral("NOME")].setText(QStringLiteral("Centro"));
+    q.post();
+    EXPECT_EQ(contas(), 1);
 }
 
 TEST_F(Bancos, BankCodeOnlyTakesRegisteredBanksAndBringsTheirName) {
