@@ -203,13 +203,14 @@ void TFCadCheques::BBuscaClick() {
         p.insert(QStringLiteral("AGENCIA"), inteiro(GAge));
     }
     // any text works: quotes, % and _ are searched as typed
-    const QString como = QStringLiteral(" like UPPER(cast(:%1 as varchar(4000))) escape '\\'");
+    // letter case and accents do not count
     if (!GNom->text().isEmpty()) {
-        sql += QStringLiteral("  and UPPER(cheques.NOME)") + como.arg(QStringLiteral("NOME"));
+        sql += QStringLiteral("  and ") + widgets::SearchBar::likeClause(QStringLiteral("cheques.NOME"), QStringLiteral("NOME"));
         p.insert(QStringLiteral("NOME"), widgets::SearchBar::likeAnywhere(GNom->text()));
     }
     if (!GRNo->text().isEmpty()) {
-        sql += QStringLiteral("  and UPPER(cheques.REPASSE)") + como.arg(QStringLiteral("REP_PARA"));
+        sql += QStringLiteral("  and ") +
+               widgets::SearchBar::likeClause(QStringLiteral("cheques.REPASSE"), QStringLiteral("REP_PARA"));
         p.insert(QStringLiteral("REP_PARA"), widgets::SearchBar::likeAnywhere(GRNo->text()));
     }
     if (!GVal->value().isZero()) {

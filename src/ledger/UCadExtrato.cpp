@@ -331,7 +331,8 @@ QString TFCadExtrato::sqlPesquisa(const QString& extra, QVariantMap& params) con
     params.insert(QStringLiteral("CRed"), CCC);
     const QString texto = GDes->text();
     if (!texto.isEmpty()) {
-        sql += QStringLiteral(" and (upper(HISTORICO) like upper(cast(:PESQ as varchar(4000))) escape '\\')");
+        sql += QStringLiteral(" and (") + widgets::SearchBar::likeClause(QStringLiteral("HISTORICO")) +
+               QStringLiteral(")");
         params.insert(QStringLiteral("PESQ"), widgets::SearchBar::likeAnywhere(texto));
     }
     if (!GVal->isNull() && !GVal->value().isZero()) {

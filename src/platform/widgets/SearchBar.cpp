@@ -28,7 +28,9 @@ SearchBar::SearchBar(QWidget* parent, const QString& labelText, const QString& b
 QString SearchBar::text() const { return GDes->text(); }
 
 QString SearchBar::likeClause(const QString& expr, const QString& param) {
-    return QStringLiteral("%1 like cast(:%2 as varchar(4000)) escape '\\'").arg(expr, param);
+    return QStringLiteral("cast(%1 as varchar(8191) character set utf8) collate unicode_ci_ai "
+                          "like cast(:%2 as varchar(8191) character set utf8) escape '\\'")
+        .arg(expr, param);
 }
 
 QString SearchBar::likeAnywhere(const QString& text) {

@@ -23,7 +23,10 @@ public:
     QString text() const;
 
     // "<expr> like :PESQ" in the form that takes any text: quotes, % and _ typed are
-    // searched as typed, and a text of thousands of characters is no error
+    // searched as typed, and a text of thousands of characters is no error. Letter case
+    // and accents do not count ("ência" and "transferencia" find "TRANSFERÊNCIA"): the
+    // expression is compared as UTF8 text under the collation UNICODE_CI_AI, whatever
+    // its own type or character set.
     static QString likeClause(const QString& expr, const QString& param = QStringLiteral("PESQ"));
     // the parameter for likeClause: the text anywhere, a-z upper-cased, % _ \ escaped
     static QString likeAnywhere(const QString& text);
