@@ -125,9 +125,10 @@ std::vector<data::Money> valoresParcelas(int n, data::Money valor, data::Money t
         return r;
     }
     if (total <= data::Money()) return r;
-    const data::Money parcela = divide(total, n);
+    // whole cents each, the cents left over go to the last: it is never below the others
+    const data::Money parcela = data::Money::fromCents(total.cents() / n);
     const data::Money ultima = total - data::Money::fromCents(parcela.cents() * (n - 1));
-    if (parcela <= data::Money() || ultima <= data::Money()) return r;
+    if (parcela <= data::Money()) return r;
     r.assign(size_t(n - 1), parcela);
     r.push_back(ultima);
     return r;

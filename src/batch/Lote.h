@@ -61,10 +61,10 @@ QString historicoParcela(const QString& historico, int i, int n, int largura = 4
 std::vector<QDate> datasParcelas(const QDate& primeira, int n, bool pula);
 
 // The value of each of n instalments. With `valor` above 0 every instalment is that
-// value. Otherwise the total is divided (rounded to the cent, a half cent to the even
-// cent) and the last instalment carries what is left, so that the sum is the total.
-// Empty when the series cannot be made (n < 1, nothing to divide, a cent per
-// instalment not reached).
+// value. Otherwise each instalment is the total divided by n in whole cents and the
+// last one also carries the cents left over, so that the sum is the total and no
+// instalment is below the others. Empty when the series cannot be made (n < 1,
+// nothing to divide, a cent per instalment not reached).
 std::vector<data::Money> valoresParcelas(int n, data::Money valor, data::Money total);
 
 // total / n rounded to the cent, a half cent to the even cent

@@ -74,7 +74,8 @@ TFAtuLancParcelas::TFAtuLancParcelas(data::Connection& conexao, QWidget* parent)
     M1->setObjectName(QStringLiteral("M1"));
     M1->setReadOnly(true);
     M1->setFocusPolicy(Qt::NoFocus);
-    M1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #ffffe1; }"));
+    // a light background of its own, so its text is dark in every style
+    M1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #ffffe1; color: black; }"));
     M1->setFont(QFont(QStringLiteral("Monospace"), 9));
 
     auto* form = new QFormLayout;
@@ -178,6 +179,9 @@ int TFAtuLancParcelas::Verifica(bool grava) {
         valores = batch::valoresParcelas(n, valor, total);
     if (valores.empty() || !GDta->date().isValid()) {
         BConf->setEnabled(false);
+        // a total that cannot be divided is said where the series would be, not refused in silence
+        if (!historico.isEmpty() && n > 0 && valor <= data::Money() && total > data::Money() && valores.empty())
+            M1->setPlainText(QStringLiteral("O total não chega a um centavo por parcela."));
         return 0;
     }
     valido_ = true;

@@ -67,8 +67,20 @@ TEST(Regras, InstalmentDates) {
 
 TEST(Regras, InstalmentValuesKeepEveryCent) {
     using V = std::vector<data::Money>;
-    EXPECT_EQ(batch::valoresParcelas(3, {}, M("100,00")), (V{M("33,33"), M("33,33"), M("33,34")}));
-    EXPECT_EQ(batch::valoresParcelas(3, {}, M("200,00")), (V{M("66,67"), M("66,67"), M("66,66")}));
+    // from a total: whole cents each, the last carries what is left and is never below zero
+    // nor below the others (rounding 100,00 / 240 up left -0,38 for the last)
+    const struct {
+        int n;
+        const char *total, *parcela, *ultima;
+    } totais[] = {
+        {3, "100,00", "33,33", "33,34"},   {3, "200,00", "66,66", "66,68"},     {240, "100,00", "0,41", "2,01"},
+        {240, "1.000,00", "4,16", "5,76"}, {120, "50,00", "0,41", "1,21"},
+    };
+    for (const auto& t : totais) {
+        V want(size_t(t.n - 1), M(t.parcela));
+        want.push_back(M(t.ultima));
+        EXPECT_EQ(batch::valoresParcelas(t.n, {}, M(t.total)), want) << t.total << "/" << t.n;
+    }
     EXPECT_EQ(batch::valoresParcelas(4, M("50,00"), {}), V(4, M("50,00")));
     EXPECT_EQ(batch::valoresParcelas(4, M("50,00"), M("999,00")), V(4, M("50,00")));  // a typed value wins
     EXPECT_EQ(batch::valoresParcelas(1, {}, M("0,01")), V{M("0,01")});
@@ -315,6 +327,13 @@ TEST_F(Lotes, InstalmentValueTypedAndChecks) {
     EXPECT_EQ(linhas(), 0);
     EXPECT_TRUE(rec.entries.empty());
     f.GHis->setText(S("ALUGUEL"));
+    // a total smaller than a cent per instalment says so where the series would be
+    f.GQtd->setValue(7);
+    f.GVal->setValue(data::Money());
+    f.GTot->setValue(M("0,05"));
+    f.Verifica();
+    EXPECT_FALSE(f.BConf->isEnabled());
+    EXPECT_EQ(f.M1->toPlainText(), S("O total não chega a um centavo por parcela."));
     f.GQtd->setValue(0);
     f.Verifica();
     EXPECT_FALSE(f.BConf->isEnabled());
