@@ -263,8 +263,9 @@ void TFPrincipal::FormShow() {
     Versao = v.left(1) + QStringLiteral(".") + v.mid(1, 2) + QStringLiteral(" - 16/01/2019");
 
     Dono = donoPadrao();
+    // a blank name (the default company row stores '') is no name
     const QVariant razao = FDConnection.scalar(QStringLiteral("Select RAZAOSOC from PARAMETROS Where NUMERO1=1"));
-    if (!razao.isNull()) Dono = razao.toString();
+    if (!razao.isNull() && !razao.toString().trimmed().isEmpty()) Dono = razao.toString();
 
     Panels[0]->setText(QStringLiteral("VERSÃO: ") + Versao);
     mostraUsuario();
@@ -282,7 +283,7 @@ void TFPrincipal::FormShow() {
 
     QString titulo = QStringLiteral("Velorin");
     const QVariant fantasia = FDConnection.scalar(QStringLiteral(" select FANTASIA from PARAMETROS"));
-    if (!fantasia.isNull()) titulo = QStringLiteral("Velorin (") + fantasia.toString() + QStringLiteral(")");
+    if (!fantasia.isNull() && !fantasia.toString().trimmed().isEmpty()) titulo = QStringLiteral("Velorin (") + fantasia.toString() + QStringLiteral(")");
     setWindowTitle(titulo);
 
     CarregaEstilo();

@@ -288,12 +288,17 @@ TEST_F(PrincipalTest, CompanyNameAndTradeNameComeFromTheParameters) {
     EXPECT_EQ(painel(3), w->Dono);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Velorin (Pão D'Ouro)"));
 
-    // the names taken away: placeholder and plain caption at the next showing
-    c.execute(QStringLiteral("update PARAMETROS set RAZAOSOC = null, FANTASIA = null"));
-    w->FormShow();
-    EXPECT_EQ(w->Dono, QStringLiteral("EMPRESA NÃO CADASTRADA"));
-    EXPECT_EQ(painel(3), w->Dono);
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Velorin"));
+    // the names taken away, or left blank as the default company row stores them:
+    // placeholder and plain caption at the next showing, never "Velorin ()"
+    for (const char* sql : {"update PARAMETROS set RAZAOSOC = null, FANTASIA = null",
+                            "update PARAMETROS set RAZAOSOC = '', FANTASIA = ''",
+                            "update PARAMETROS set RAZAOSOC = '  ', FANTASIA = '   '"}) {
+        c.execute(QString::fromLatin1(sql));
+        w->FormShow();
+        EXPECT_EQ(w->Dono, QStringLiteral("EMPRESA NÃO CADASTRADA")) << sql;
+        EXPECT_EQ(painel(3), w->Dono) << sql;
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Velorin")) << sql;
+    }
 }
 
 // The log tells who was signed in when: the user leaving signs out, the user
