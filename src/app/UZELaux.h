@@ -7,9 +7,8 @@
 // registry, which lays out its listing with it.
 using acesso::Espacos;
 
-// Check digits of a CPF / CNPJ as typed (mask signs and any other non-digits are
-// ignored; a CNPJ may also hold letters in its first 12 positions, "12.ABC.345/01DE-35").
-// A wrong number shows its error box and returns false. An empty value or the bare
-// mask is not checked: no message, true.
+// Check digits of a CPF / CNPJ as typed, by the rules of masterdata/DigitosVerificadores:
+// a wrong number shows its reason in an error box and returns false. An empty value or
+// the bare mask is not checked: no message, true.
 bool ValidaCPF(const QString& cpf);
 bool ValidaCNPJ(const QString& cnpj);

@@ -1,5 +1,5 @@
 #include "masterdata/UCadParam.h"
-#include "app/UZELaux.h"
+#include "masterdata/DigitosVerificadores.h"
 #include "platform/data/Dataset.h"
 #include "platform/widgets/Controles.h"
 #include "platform/widgets/DBControls.h"
@@ -243,15 +243,17 @@ void TFCadParam::GCelularExit() {
 }
 
 void TFCadParam::GCPFExit() {
-    const QString cpf = valor(GCPF, "CPF");
-    if (cpf.isEmpty() || ValidaCPF(cpf)) return;
+    const QString motivo = documentos::motivoCPF(valor(GCPF, "CPF"));
+    if (motivo.isEmpty()) return;
+    widgets::showError(motivo, documentos::tituloDoErro());
     widgets::showMessage(s("CPF inválido!!!"));
     volta(GCPF);
 }
 
 void TFCadParam::GCNPJExit() {
-    const QString cnpj = valor(GCNPJ, "CNPJ");
-    if (cnpj.isEmpty() || ValidaCNPJ(cnpj)) return;
+    const QString motivo = documentos::motivoCNPJ(valor(GCNPJ, "CNPJ"));
+    if (motivo.isEmpty()) return;
+    widgets::showError(motivo, documentos::tituloDoErro());
     widgets::showMessage(s("C.N.P.J. inválido!!!"));
     volta(GCNPJ);
 }

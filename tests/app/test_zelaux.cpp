@@ -1,5 +1,6 @@
 // Shared routines: check digits of CPF and CNPJ, and the run of blanks.
 #include "app/UZELaux.h"
+#include "masterdata/DigitosVerificadores.h"
 #include "platform/widgets/Messages.h"
 #include <gtest/gtest.h>
 
@@ -15,9 +16,11 @@ const char* const kCpf = "C.P.F. Inválido !";
 const char* const kCnpj = "C.N.P.J. Inválido !";
 const char* const kIlegivel = "Valor informado não é válido !";
 
-void confere(bool (*teste)(const QString&), const std::vector<Caso>& casos) {
+// each case through the pure rule (its reason) and through the shared routine (its box)
+void confere(bool (*teste)(const QString&), QString (*motivo)(const QString&), const std::vector<Caso>& casos) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.valor);
+        EXPECT_EQ(motivo(QString::fromUtf8(c.valor)), c.mensagem ? QString::fromUtf8(c.mensagem) : QString());
         widgets::MessageRecorder rec;
         EXPECT_EQ(teste(QString::fromUtf8(c.valor)), c.valido);
         if (!c.mensagem) {
@@ -34,7 +37,7 @@ void confere(bool (*teste)(const QString&), const std::vector<Caso>& casos) {
 } // namespace
 
 TEST(ZelAux, ValidaCPF) {
-    confere(ValidaCPF, {
+    confere(ValidaCPF, documentos::motivoCPF, {
         {"123.456.789-09", true, nullptr},
         {"12345678909", true, nullptr},
         {"529.982.247-25", true, nullptr},
@@ -51,7 +54,7 @@ TEST(ZelAux, ValidaCPF) {
 }
 
 TEST(ZelAux, ValidaCNPJ) {
-    confere(ValidaCNPJ, {
+    confere(ValidaCNPJ, documentos::motivoCNPJ, {
         {"12.345.678/0001-95", true, nullptr},
         {"12345678000195", true, nullptr},
         {"12.345.678/0001-96", false, kCnpj},
@@ -68,7 +71,7 @@ TEST(ZelAux, ValidaCNPJ) {
 TEST(ZelAux, ValidaCNPJAlfanumerico) {
     // letters in the first 12 positions count as their code minus 48 (A = 17); the
     // check digits stay digits
-    confere(ValidaCNPJ, {
+    confere(ValidaCNPJ, documentos::motivoCNPJ, {
         {"12.ABC.345/01DE-35", true, nullptr},
         {"12ABC34501DE35", true, nullptr},
         {"12.abc.345/01de-35", true, nullptr},   // typed in lower case

@@ -59,7 +59,8 @@ TEST(CMC7, NumbersByPositionForEachBank) {
         EXPECT_EQ(confereCMC7(l), FalhaCMC7::Nenhuma);
         EXPECT_EQ(leCMC7(l), (LeituraCMC7{QString::fromLatin1(c.banco).toInt(), 123, c.conta, 456})) << c.banco;
     }
-    // the Part's example: bank 341, branch 0123, cheque 000456, account 012345
+    // bank 341 keeps the last six digits of the account group: bank 341, branch 0123,
+    // cheque 000456, account 012345
     EXPECT_EQ(leCMC7(chqteste::linha("341", "0123", "000456", "0000012345")), (LeituraCMC7{341, 123, 12345, 456}));
 }
 
