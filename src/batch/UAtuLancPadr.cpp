@@ -85,7 +85,8 @@ TFAtuLancPadr::TFAtuLancPadr(data::Connection& conexao, QWidget* parent) : QDial
     M1->setObjectName(QStringLiteral("M1"));
     M1->setReadOnly(true);
     M1->setFocusPolicy(Qt::NoFocus);
-    M1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #ffffe1; }"));
+    // a light background of its own, so its text is dark in every style
+    M1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #ffffe1; color: black; }"));
     M1->setFont(QFont(QStringLiteral("Monospace"), 9));
     M1->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* topo = new QHBoxLayout;

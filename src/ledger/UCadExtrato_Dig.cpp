@@ -4,6 +4,7 @@
 #include "masterdata/UConsHistor.h"
 #include "masterdata/UConsTipDocum.h"
 #include "platform/data/Dataset.h"
+#include "platform/widgets/Contraste.h"
 #include "platform/widgets/DBControls.h"
 #include "platform/widgets/FocusKeys.h"
 #include "platform/widgets/Guard.h"
@@ -200,10 +201,8 @@ void TFCadExtrato_Dig::GTpExit() {
 
 void TFCadExtrato_Dig::GTipChange() {
     const bool credito = q_.isActive() && q_[QStringLiteral("TIPO_DC")].asString() == QLatin1String("C");
-    QPalette p = GTip->palette();
-    p.setColor(QPalette::Window, credito ? QColor(0, 0, 255) : QColor(255, 0, 0));
-    p.setColor(QPalette::WindowText, Qt::white);
-    GTip->setPalette(p);
+    const QColor fundo = credito ? QColor(0, 0, 255) : QColor(255, 0, 0);
+    widgets::pintaFundo(*GTip, fundo, widgets::textoSobre(fundo));
 }
 
 void TFCadExtrato_Dig::GsitChange() {

@@ -4,6 +4,7 @@
 #include "ledger/UCadExtrato_Tranf.h"
 #include "masterdata/UConsHistor.h"
 #include "masterdata/UConsTipDocum.h"
+#include "platform/widgets/Contraste.h"
 #include "platform/widgets/DBControls.h"
 #include <QAbstractButton>
 #include <QApplication>
@@ -206,4 +207,26 @@ TEST_F(Extrato, EntryDialogLooksUpTypesAndHistories) {
     EXPECT_EQ(q[QStringLiteral("COD_TPDOCUM")].asInt(), 2);
     EXPECT_EQ(aberturas, 3);
     widgets::setModalHandler({});
+}
+
+// "Débito" on red and "Crédito" on blue read: each item of the group is drawn in the
+// text colour that reads on the group's background.
+TEST_F(Extrato, EntryDialogSideReadsOnItsColour) {
+    auto w = abre();
+    TFCadExtrato_Dig d(*w, w.get());
+    d.FormShow();
+    data::Dataset& q = *w->FDQuery;
+    for (const char* lado : {"D", "C"}) {
+        q[QStringLiteral("TIPO_DC")].setValue(QString::fromLatin1(lado));
+        d.GTipChange();
+        const QColor fundo = d.GTip->palette().color(QPalette::Window);
+        EXPECT_EQ(fundo, QString::fromLatin1(lado) == QLatin1String("C") ? QColor(0, 0, 255) : QColor(255, 0, 0));
+        const QList<QRadioButton*> itens = d.GTip->findChildren<QRadioButton*>();
+        ASSERT_EQ(itens.size(), 2);
+        for (QRadioButton* r : itens)
+            for (auto papel : {QPalette::WindowText, QPalette::ButtonText})
+                EXPECT_GE(widgets::contraste(r->palette().color(papel), fundo), widgets::kContrasteMinimo)
+                    << lado << " " << r->text().toStdString() << " role " << int(papel);
+    }
+    q.cancel();
 }

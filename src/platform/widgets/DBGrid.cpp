@@ -1,4 +1,5 @@
 #include "platform/widgets/DBGrid.h"
+#include "platform/widgets/Contraste.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/Messages.h"
 #include <QCalendarWidget>
@@ -19,6 +20,13 @@ class GridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     std::function<void(QWidget*)> track;
+
+    // a rule colour the style's background would swallow is drawn as a legible shade of itself
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override {
+        QStyledItemDelegate::initStyleOption(o, i);
+        auto* grid = qobject_cast<const DBGrid*>(parent());
+        if (grid && i.data(Qt::ForegroundRole).isValid()) o->palette.setColor(QPalette::Text, grid->shownColors(i).text);
+    }
 
     static data::Field* fieldOf(const QModelIndex& i) {
         auto* m = qobject_cast<const DatasetModel*>(i.model());
@@ -128,6 +136,13 @@ void DBGrid::setDataset(data::Dataset* ds, const QList<GridColumn>& columns) {
     connect(ds, &data::Dataset::updateRecord, this, &DBGrid::commitOpenEditor);
     connect(ds, &data::Dataset::reset, this, &DBGrid::scheduleSync);
     syncToDataset();
+}
+
+DBGrid::Colors DBGrid::shownColors(const QModelIndex& i) const {
+    const QVariant bg = i.data(Qt::BackgroundRole);
+    const QColor fundo = bg.isValid() ? bg.value<QColor>() : palette().color(QPalette::Base);
+    const QVariant fg = i.data(Qt::ForegroundRole);
+    return {fg.isValid() ? legivel(fg.value<QColor>(), fundo) : palette().color(QPalette::Text), fundo};
 }
 
 void DBGrid::setReadOnly(bool on) {

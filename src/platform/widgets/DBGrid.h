@@ -39,6 +39,10 @@ public:
     };
     // asked for every cell drawn; `selected` is true for the grid's current cell
     std::function<Colors(int row, const data::Field& field, bool selected)> cellColors;
+    // The colours a cell that is not selected is drawn in: the window's colours, the text
+    // made legible on the background where the style's palette would swallow it (a dark
+    // style under blue or red text), the palette's own colours where the window has none.
+    Colors shownColors(const QModelIndex& index) const;
 
     data::Field* selectedField() const;  // the field of the current column
     int selectedIndex() const { return currentIndex().column(); }
