@@ -1,5 +1,6 @@
 #include "app/Aplicacao.h"
 #include "app/Estilos.h"
+#include "app/Traducoes.h"
 #include "app/UPrincipal.h"
 #include "platform/data/Connection.h"
 #include "platform/os/Sinais.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Velorin"));
     QApplication::setOrganizationName(QStringLiteral("Tornive"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    app::instalaTraducoesQt();  // without them Qt's own dialogs stay in English
     if (!app::aplicaEstilo(QStringLiteral("Windows10 Blue")))
         widgets::showError(QStringLiteral("Não foi possível aplicar o estilo Windows10 Blue."));
 
