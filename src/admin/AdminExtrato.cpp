@@ -1,4 +1,5 @@
 #include "admin/AdminExtrato.h"
+#include "admin/AbreBanco.h"
 #include "admin/AdminTool.h"
 #include "admin/WriteAll.h"
 #include "platform/data/Format.h"
@@ -77,7 +78,7 @@ int runExtrato(const QStringList& args, QTextStream& out, QTextStream& err, cons
     try {
         for (const QString& t : targets) report::checkWritable(t);
         data::Connection c;
-        openDatabase(c, o.database, o.server);
+        abreBanco(c, bancoDaLinha(o.database, o.server));
         const auto ba = reports::resolveConta(c, conta);
         if (!ba) return failure(err, QStringLiteral("Conta não encontrada."));
         report::PrepareOptions po;

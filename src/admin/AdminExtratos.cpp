@@ -1,4 +1,5 @@
 #include "admin/AdminExtratos.h"
+#include "admin/AbreBanco.h"
 #include "admin/AdminTool.h"
 #include "platform/data/Format.h"
 #include "reports/LoteExtratos.h"
@@ -104,7 +105,7 @@ int runExtratos(const QStringList& args, QTextStream& out, QTextStream& err, con
 
     try {
         data::Connection c;
-        openDatabase(c, o.database, o.server);
+        abreBanco(c, bancoDaLinha(o.database, o.server));
         const reports::TextosEmpresa textos = reports::leTextosEmpresa(c);
         pedido.corpo = textos.corpo;
         pedido.rodape = textos.rodape;

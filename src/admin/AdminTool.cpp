@@ -1,4 +1,5 @@
 #include "admin/AdminTool.h"
+#include "admin/AbreBanco.h"
 #include "admin/AdminAtualiza.h"
 #include "admin/AdminExtrato.h"
 #include "admin/AdminExtratos.h"
@@ -13,16 +14,8 @@ namespace admin {
 
 QString adminPassword() { return QStringLiteral("bluefinch"); }
 
-void prepareConnection(data::Connection& c, const QString& path, const QString& server) {
-    c.params.userName = QStringLiteral("SYSDBA");
-    c.params.password = adminPassword();
-    c.params.server = server.trimmed();
-    c.params.database = c.params.server.isEmpty() ? QFileInfo(path).absoluteFilePath() : path;
-}
-
-void openDatabase(data::Connection& c, const QString& path, const QString& server) {
-    prepareConnection(c, path, server);
-    c.open();
+QString bancoDaLinha(const QString& path, const QString& server) {
+    return server.trimmed().isEmpty() ? path : server.trimmed() + QLatin1Char(':') + path;
 }
 
 QString usage() {
@@ -93,7 +86,7 @@ QString parse(const QStringList& args, Options& o) {
 
 void createDatabaseFile(const QString& path, const QString& server, const std::function<void(data::Connection&)>& fill) {
     data::Connection c;
-    prepareConnection(c, path, server);
+    c.params = parametrosDoBanco(bancoDaLinha(path, server));
     const bool local = c.params.server.isEmpty();
     createDatabase(c, path);  // refuses an existing file, leaves nothing half built
     if (!fill) {

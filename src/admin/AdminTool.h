@@ -11,13 +11,9 @@ namespace admin {
 // The password of the SYSDBA account the tool connects with.
 QString adminPassword();
 
-// Sets c up for the database at path (on server when it is not empty; a local path is
-// made absolute) with the account the tool uses, without opening it.
-void prepareConnection(data::Connection& c, const QString& path, const QString& server);
-
-// Opens the database at path (on server when it is not empty) as every command of the
-// tool does. Throws data::DbError with the text for the user.
-void openDatabase(data::Connection& c, const QString& path, const QString& server);
+// The database of a command line's path and --server option in the form every command
+// opens it with (abreBanco, AbreBanco.h): the path, or "server:path".
+QString bancoDaLinha(const QString& path, const QString& server);
 
 // Usage text printed by --help and after a wrong command line.
 QString usage();
