@@ -309,7 +309,7 @@ TEST_F(Usuarios, UserSearchDialogFindsNameOrLoginAndChoosesByDoubleClick) {
         QStringList codigos;
     };
     const Caso casos[] = {{"tornive", {"1"}},   {"K", {"1"}},        {"d'ávila", {"8"}},
-                          {"AVILA", {"9"}},     {"ila/a", {"8"}},     {"%", {}},
+                          {"AVILA", {"8", "9"}},  // accents do not count     {"ila/a", {"8"}},     {"%", {}},
                           {QString(1000, '_'), {}}};
     for (const Caso& k : casos) {
         f.GDes->setText(k.texto);

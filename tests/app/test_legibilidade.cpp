@@ -4,6 +4,7 @@
 #include "batch/UAtuLancPadr.h"
 #include "batch/UAtuLancParcelas.h"
 #include "masterdata/UCadAgencias.h"
+#include "platform/data/Dataset.h"
 #include "platform/widgets/Contraste.h"
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/DatasetModel.h"
@@ -19,7 +20,7 @@ std::string s(const QString& t) { return t.toStdString(); }
 
 TEST(Legibilidade, ContrastOfKnownPairs) {
     EXPECT_NEAR(widgets::contraste(Qt::black, Qt::white), 21.0, 1e-9);
-    EXPECT_NEAR(widgets::contraste(Qt::blue, QColor("#1e1e1e")), 1.7, 0.1);  // blue on a dark grid: gone
+    EXPECT_NEAR(widgets::contraste(Qt::blue, QColor("#1e1e1e")), 1.94, 0.01);  // blue on a dark grid: gone
     EXPECT_NEAR(widgets::contraste(Qt::red, Qt::white), 4.0, 0.01);
     // a legible colour is left alone; a faded one keeps its hue and reaches the minimum
     EXPECT_EQ(widgets::legivel(Qt::blue, Qt::white), QColor(Qt::blue));
@@ -47,6 +48,8 @@ TEST(Legibilidade, AccountsGridAndPreviewsReadInEveryStyle) {
         f.FormShow();
         auto* m = f.DBGrid1->gridModel();
         ASSERT_EQ(m->rowCount(), 2);
+        ASSERT_TRUE(f.FDQuery->locate(QStringLiteral("COD_CTREDUZ"), 10));
+        const int linhaAtiva = f.FDQuery->recNo();
         for (int row = 0; row < 2; ++row)
             for (int col = 0; col < m->columnCount(); ++col) {
                 const widgets::DBGrid::Colors cor = f.DBGrid1->shownColors(m->index(row, col));
@@ -55,7 +58,8 @@ TEST(Legibilidade, AccountsGridAndPreviewsReadInEveryStyle) {
                     << s(cor.background.name());
             }
         // active accounts stay blue, inactive ones red, in a shade that reads
-        const QColor ativa = f.DBGrid1->shownColors(m->index(0, 0)).text, inativa = f.DBGrid1->shownColors(m->index(1, 0)).text;
+        const QColor ativa = f.DBGrid1->shownColors(m->index(linhaAtiva, 0)).text;
+        const QColor inativa = f.DBGrid1->shownColors(m->index(1 - linhaAtiva, 0)).text;
         EXPECT_TRUE(ativa.blue() > ativa.red() && ativa.blue() > ativa.green()) << s(estilo) << " " << s(ativa.name());
         EXPECT_TRUE(inativa.red() > inativa.blue() && inativa.red() > inativa.green()) << s(estilo) << " " << s(inativa.name());
 
@@ -64,6 +68,7 @@ TEST(Legibilidade, AccountsGridAndPreviewsReadInEveryStyle) {
         for (QPlainTextEdit* previa : {padr.M1, parcelas.M1}) {
             previa->ensurePolished();
             const QPalette p = previa->palette();
+            EXPECT_EQ(p.color(QPalette::Base), QColor("#ffffe1")) << s(estilo);  // its own light background
             EXPECT_GE(widgets::contraste(p.color(QPalette::Text), p.color(QPalette::Base)), widgets::kContrasteMinimo)
                 << s(estilo) << " " << s(p.color(QPalette::Text).name()) << " on " << s(p.color(QPalette::Base).name());
         }

@@ -24,7 +24,7 @@ TEST(PesquisaAcentos, LowerCaseAndUnaccentedTextFindsUpperCaseAccentedText) {
     data::Connection& c = db.conn();
     int cod = 50;
     for (const char* d : {"TRANSFERÊNCIA", "AÇÃO JUDICIAL", "Depósito", "100% CERTO", "D'ÁVILA"}) {
-        c.execute(QStringLiteral("insert into TP_DOCUM (COD_TPDOCUM, DESCRICAO, DC) values (:c, :d, 'D')"),
+        c.execute(QStringLiteral("insert into TP_DOCUM (COD_TPDOCUM, DESCRICAO, TIPO_DC) values (:c, :d, 'D')"),
                   {{"c", cod}, {"d", QString::fromUtf8(d)}});
         c.execute(QStringLiteral("insert into HISTORICOS (SEQUENCIA, COD_TPDOCUM, HISTORICO, ATIVO) values (0, :c, :d, 'S')"),
                   {{"c", cod++}, {"d", QString::fromUtf8(d)}});
