@@ -45,10 +45,11 @@ struct Conta : ::testing::Test {
     }
 };
 
+// each printed line with one field per text of its band, as the CSV export writes it
 QStringList allLines(const report::Prepared& p) {
     QStringList r;
     for (int pg = 0; pg < p.pageCount(); ++pg)
-        for (const QStringList& l : p.lines(pg)) r << l.join(QLatin1Char(';'));
+        for (const QStringList& l : p.cells(pg)) r << l.join(QLatin1Char(';'));
     return r;
 }
 
@@ -68,10 +69,10 @@ TEST_F(Conta, PrintsTheProcedureRowsWithGroupCountAndSums) {
         "Data;Docum.;Tipo;Tipo.Documento;Histórico;B;Dt.Baixa;Crédito;Débito;Saldo",
         "ITAÚ;Centro;0341;1234",
         "01/07/2024;00000001;0002;DEPÓSITO;VENDAS À VISTA;S;01/07/2024;1.234,56;0,00;2.284,56",
-        "01/07/2024;00000002;0015;DESPESAS DIV.;TARIFA;N;0,00;0,10;2.284,46",
+        "01/07/2024;00000002;0015;DESPESAS DIV.;TARIFA;N;;0,00;0,10;2.284,46",
         "02/07/2024;00000003;0015;DESPESAS DIV.;ALUGUEL;S;02/07/2024;0,00;999,99;1.284,47",
-        "02/07/2024;00000003;0015;DESPESAS DIV.;ALUGUEL;N;0,00;0,01;1.284,46",
-        "31/07/2024;00000009;0002;DEPÓSITO;ESTORNO;N;0,20;0,00;1.284,66",
+        "02/07/2024;00000003;0015;DESPESAS DIV.;ALUGUEL;N;;0,00;0,01;1.284,46",
+        "31/07/2024;00000009;0002;DEPÓSITO;ESTORNO;N;;0,20;0,00;1.284,66",
         "5;1.234,76;1.000,10",  // five lines though two share a document
     };
     EXPECT_EQ(allLines(run()), want);
