@@ -1,6 +1,7 @@
 #include "admin/AdminTool.h"
 #include "admin/AbreBanco.h"
 #include "admin/AdminAtualiza.h"
+#include "admin/AdminCopia.h"
 #include "admin/AdminExtrato.h"
 #include "admin/AdminExtratos.h"
 #include "admin/AdminImportaOfx.h"
@@ -41,6 +42,12 @@ QString usage() {
         "  importa-ofx BANCO    importa extratos OFX: concilia os lançamentos em aberto e inclui os demais, baixados;\n"
         "                       --conta N para um extrato cuja conta não se acha pelo banco, agência e conta corrente;\n"
         "                       --tipo T para os lançamentos novos sem histórico anterior; --simula não grava nada\n"
+        "     quelto-admin backup BANCO ARQUIVO [--confere] [--server SERVIDOR]\n"
+        "     quelto-admin restaura ARQUIVO BANCO [--substitui] [--server SERVIDOR]\n"
+        "  backup BANCO ARQUIVO grava em ARQUIVO a cópia de segurança do banco (BANCO pode ser servidor/porta:caminho);\n"
+        "                       com --confere restaura a cópia num banco temporário e compara as linhas de cada tabela\n"
+        "  restaura ARQUIVO BANCO  refaz o banco a partir da cópia; um banco existente só é trocado com --substitui;\n"
+        "                       uma cópia danificada não deixa nada para trás\n"
         "  --help               mostra esta ajuda\n");
 }
 
@@ -123,6 +130,8 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err, const QDate
     if (!args.isEmpty() && args.first() == QLatin1String("extratos")) return runExtratos(args.mid(1), out, err, today);
     if (!args.isEmpty() && args.first() == QLatin1String("atualiza")) return runAtualiza(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == QLatin1String("importa-ofx")) return runImportaOfx(args.mid(1), out, err);
+    if (!args.isEmpty() && args.first() == QLatin1String("backup")) return runBackup(args.mid(1), out, err);
+    if (!args.isEmpty() && args.first() == QLatin1String("restaura")) return runRestaura(args.mid(1), out, err);
     Options o;
     const QString wrong = parse(args, o);
     if (!wrong.isEmpty()) {
