@@ -1,4 +1,5 @@
 #include "access/UZEL_Acesso.h"
+#include "access/Senhas.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/Controles.h"
@@ -100,7 +101,7 @@ void TFZEL_Acesso::criaUsuariosIniciais() {
             ds[QStringLiteral("COD_USUARIO")].setValue(k.cod);
             ds[QStringLiteral("NOME")].setValue(k.nome);
             ds[QStringLiteral("N_USUARIO")].setValue(k.login);
-            ds[QStringLiteral("SENHA")].setValue(k.senha);
+            ds[QStringLiteral("SENHA")].setValue(cifraSenha(k.senha));
             ds[QStringLiteral("COD_PERFIL")].setValue(1);
             ds[QStringLiteral("PREVILEGIADO")].setValue(QStringLiteral("S"));
             ds.post();
@@ -113,24 +114,32 @@ void TFZEL_Acesso::criaUsuariosIniciais() {
 
 void TFZEL_Acesso::BConfClick() {
     usuario_ = 0;
+    senhaConhecida_ = false;
     const QString usuario = GUsu->text(), senha = GSen->text();
     int codigo = 0;
+    QString guardada;
     // A login or password longer than its column belongs to nobody: a wrong answer
     // like any other (the database would refuse the parameter instead).
     if (cabe(usuario, senha)) {
-        data::Query q(conn_,
-                      QStringLiteral("select * from ZEL_USUARIO  where N_USUARIO=:Usuario   and SENHA=:SENHA"));
+        data::Query q(conn_, QStringLiteral("select * from ZEL_USUARIO  where N_USUARIO=:Usuario"));
         q.setParam(QStringLiteral("Usuario"), usuario);
-        q.setParam(QStringLiteral("SENHA"), senha);
-        // The database's equality ignores trailing blanks ('tv' = 'tv '); login and
-        // password must be exactly what was typed, so the row found is confirmed here.
+        // The database's equality ignores trailing blanks ('tv' = 'tv '); the login must
+        // be exactly what was typed, so the row found is confirmed here. The password is
+        // compared with what is stored (its hash, or the password of a database not yet
+        // upgraded), never in SQL.
         for (q.open(); !q.eof(); q.next()) {
-            if (q.asString(QStringLiteral("N_USUARIO")) == usuario && q.asString(QStringLiteral("SENHA")) == senha) {
+            if (q.asString(QStringLiteral("N_USUARIO")) != usuario) continue;
+            guardada = q.asString(QStringLiteral("SENHA"));
+            if (!q.isNull(QStringLiteral("SENHA")) && confereSenha(senha, guardada)) {
                 codigo = q.asInt(QStringLiteral("COD_USUARIO"));
                 break;
             }
         }
         q.close();
+    }
+    if (codigo != 0) {
+        senhaConhecida_ = senha == usuario;
+        if (!senhaCifrada(guardada)) cifraNaEntrada(codigo, guardada, senha);
     }
     if (codigo == 0) {
         widgets::showMessage(QStringLiteral("Atenção: Usuário ou senha inválido !!!"));
@@ -146,6 +155,20 @@ void TFZEL_Acesso::BConfClick() {
     usuario_ = codigo;
     saida_ = false;
     accept();
+}
+
+// A password still in clear is replaced by its hash once its owner has proved it. Only
+// the value just read is replaced (another workstation may have changed it meanwhile);
+// a database user without the right to write it just keeps the clear one.
+void TFZEL_Acesso::cifraNaEntrada(int codigo, const QString& guardada, const QString& senha) {
+    try {
+        conn_.execute(QStringLiteral("update ZEL_USUARIO set SENHA = :Nova where COD_USUARIO = :Cod and SENHA = :Velha"),
+                      {{QStringLiteral("Nova"), cifraSenha(senha)},
+                       {QStringLiteral("Cod"), codigo},
+                       {QStringLiteral("Velha"), guardada}});
+    } catch (const data::DbError& e) {
+        qWarning("A senha do usuário %d continua sem resumo: %s", codigo, qPrintable(e.text()));
+    }
 }
 
 bool TFZEL_Acesso::cabe(const QString& usuario, const QString& senha) {

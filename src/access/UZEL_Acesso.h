@@ -22,6 +22,9 @@ public:
     int usuarioAceito() const { return usuario_; }   // COD_USUARIO accepted, 0 when none
     bool saidaAcesso() const { return saida_; }
     int tentativas() const { return tentativas_; }   // failed attempts since the window was shown
+    // The accepted user signed in with a password equal to the login (the first-run
+    // accounts "k" and "tv" until changed): everybody knows it.
+    bool senhaConhecida() const { return senhaConhecida_; }
 
     QLineEdit* GUsu;
     QLineEdit* GSen;
@@ -39,6 +42,7 @@ protected:
 
 private:
     void criaUsuariosIniciais();
+    void cifraNaEntrada(int codigo, const QString& guardada, const QString& senha);
     // whether login and password fit their columns
     bool cabe(const QString& usuario, const QString& senha);
     int tamanhoLogin_ = 0, tamanhoSenha_ = 0;
@@ -46,6 +50,7 @@ private:
     int usuario_ = 0;
     int tentativas_ = 0;
     bool saida_ = false;
+    bool senhaConhecida_ = false;
 };
 
 // Display name of the first operator account made on an empty database.

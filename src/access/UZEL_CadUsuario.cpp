@@ -1,5 +1,6 @@
 #include "access/UZEL_CadUsuario.h"
 #include "access/GrupoOrdem.h"
+#include "access/Senhas.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Query.h"
 #include "platform/data/Unicidade.h"
@@ -42,6 +43,10 @@ TFZEL_CadUsuario::TFZEL_CadUsuario(data::Connection& c, QWidget* parent)
     fdqUsuario->afterOpen = [](data::Dataset& ds) {
         ds[QStringLiteral("COD_PERFIL")].displayLabel = QStringLiteral("Cod.Perfil");
         ds[QStringLiteral("PREVILEGIADO")].displayLabel = QStringLiteral("Previlegiado");
+        // the list never shows a password, stored in clear or as its hash
+        ds[QStringLiteral("SENHA")].onGetText = [](const data::Field& f, int row) {
+            return f.valueAt(row).toString().isEmpty() ? QString() : QStringLiteral("******");
+        };
     };
     fdqUsuario->afterInsert = [this](data::Dataset& ds) { fdqUsuarioAfterInsert(ds); };
     fdqUsuario->beforePost = [this](data::Dataset& ds) { fdqUsuarioBeforePost(ds); };
@@ -128,6 +133,11 @@ void TFZEL_CadUsuario::fdqUsuarioBeforePost(data::Dataset& ds) {
                 .toString() == QLatin1String("S") &&
         !outroPrevilegiado(codigo))
         recusa("Atenção: último usuário previlegiado, não pode deixar de ser previlegiado!!!");
+    // a password typed here is stored as its hash; the hash read with the row stays
+    const QString senha = ds[QStringLiteral("SENHA")].asString();
+    const QVariant lida = conn_.scalar(QStringLiteral("select SENHA from ZEL_USUARIO where COD_USUARIO = :Codigo"),
+                                       {{QStringLiteral("Codigo"), ds[QStringLiteral("COD_USUARIO")].asInt()}});
+    if (!(senhaCifrada(senha) && lida.toString() == senha)) ds[QStringLiteral("SENHA")].setValue(cifraSenha(senha));
 }
 
 void TFZEL_CadUsuario::fdqUsuarioAfterPost(data::Dataset& ds) { ds.refresh(); }

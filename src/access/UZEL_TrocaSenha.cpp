@@ -1,4 +1,5 @@
 #include "access/UZEL_TrocaSenha.h"
+#include "access/Senhas.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/Controles.h"
@@ -60,7 +61,9 @@ void TFZEL_TrocaSenha::FormShow() {
     if (!q.eof()) {
         LNome->setText(q.asString(QStringLiteral("NOME")));
         GUsu->setText(q.asString(QStringLiteral("N_USUARIO")));
-        GSen->setText(q.asString(QStringLiteral("SENHA")));
+        // the stored password can be offered only while it is still in clear
+        const QString guardada = q.asString(QStringLiteral("SENHA"));
+        GSen->setText(senhaCifrada(guardada) ? QString() : guardada);
     }
     q.close();
     GSen->selectAll();
@@ -84,6 +87,11 @@ void TFZEL_TrocaSenha::BConfClick() {
         GSen->setFocus();
         return;
     }
+    if (senhaConhecida && senha == GUsu->text()) {
+        widgets::showMessage(QStringLiteral("Atenção: A nova senha não pode ser igual ao login !!!"));
+        GSen->setFocus();
+        return;
+    }
     // the user may have been removed meanwhile: never create a row here
     if (ds.isEmpty()) {
         widgets::showMessage(QStringLiteral("Atenção: Usuário não encontrado !!!"));
@@ -91,7 +99,7 @@ void TFZEL_TrocaSenha::BConfClick() {
     }
     ds.edit();
     ds[QStringLiteral("N_USUARIO")].setValue(GUsu->text());
-    ds[QStringLiteral("SENHA")].setValue(senha);
+    ds[QStringLiteral("SENHA")].setValue(cifraSenha(senha));
     ds.post();
     widgets::showMessage(QStringLiteral("Nova senha gravada !!!"));
     accept();

@@ -18,6 +18,10 @@ public:
     void BConfClick();
     void BSaiClick();
 
+    // The password in use is known to everybody (equal to the login): the new one
+    // may not be the login again.
+    bool senhaConhecida = false;
+
     QLineEdit* GUsu;
     QLabel* LNome;
     QLineEdit* GSen;

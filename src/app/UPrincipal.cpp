@@ -3,6 +3,7 @@
 #include "access/UZEL_Acesso.h"
 #include "access/UZEL_TrocaSenha.h"
 #include "app/AvisoAtualizacao.h"
+#include "platform/data/Credentials.h"
 #include "app/Conexao.h"
 #include "app/Configuracao.h"
 #include "app/Estilos.h"
@@ -222,6 +223,11 @@ void TFPrincipal::FormCreate() {
     FDConnection.params.driver = QStringLiteral("FB");
     FDConnection.params.userName = QStringLiteral("SYSDBA");
     FDConnection.params.password = QStringLiteral("bluefinch");
+    if (!cfg.usuario.isEmpty()) {
+        FDConnection.params.userName = cfg.usuario;
+        FDConnection.params.password = cfg.senha;
+    }
+    data::applyEnvironmentAccount(FDConnection.params);
     FDConnection.params.server = cfg.servidor;
     FDConnection.params.database = cfg.pasta + Sistema + QStringLiteral(".GDB");
     try {
@@ -334,6 +340,12 @@ void TFPrincipal::ControlaAcesso() {
         terminaPrograma(1);
         return;
     }
+    // a password everybody knows (the first-run accounts) is changed before anything else
+    if (FZEL_Acesso.senhaConhecida() && !trocaSenhaConhecida(codigo)) {
+        SaidaAcesso = true;
+        terminaPrograma(0);
+        return;
+    }
     CodigoDoUsuario = codigo;
     VNomeDoOperador = q.asString(QStringLiteral("NOME"));
     Perfil = q.asInt(QStringLiteral("COD_PERFIL"));
@@ -342,6 +354,14 @@ void TFPrincipal::ControlaAcesso() {
     q.close();
     acesso::CapturaMenu(menuBar(), FDConnection, M1, TreeView1);
     acesso::LiberaMenu(menuBar(), FDConnection, Perfil, CodigoDoUsuario, Master);
+}
+
+bool TFPrincipal::trocaSenhaConhecida(int codigo) {
+    widgets::showMessage(QStringLiteral("Atenção: Sua senha é igual ao seu login e qualquer um pode usá-la. "
+                                        "Troque a senha agora para continuar !!!"));
+    acesso::TFZEL_TrocaSenha FZEL_TrocaSenha(FDConnection, codigo, this);
+    FZEL_TrocaSenha.senhaConhecida = true;
+    return widgets::showModal(FZEL_TrocaSenha) == QDialog::Accepted;
 }
 
 // The user leaving signs out (audit row) before the sign-in window opens; the user

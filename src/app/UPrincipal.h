@@ -120,6 +120,9 @@ private:
     void terminaPrograma(int codigo);
     // ControlaAcesso; false when the program was ended there (also by a database error)
     bool acessoControlado();
+    // The password change a user signed in with a well-known password must complete;
+    // false when he left it without changing
+    bool trocaSenhaConhecida(int codigo);
     void gravaLog(const QString& situacao);
     void mostraUsuario();
     void ajustaPaineis();

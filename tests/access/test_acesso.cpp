@@ -1,4 +1,5 @@
 // Sign-in (first run, credential check, attempts, leaving) and password change.
+#include "access/Senhas.h"
 #include "access/UZEL_Acesso.h"
 #include "access/UZEL_TrocaSenha.h"
 #include "platform/data/Query.h"
@@ -39,11 +40,18 @@ protected:
         f.BConfClick();
         return f.usuarioAceito();
     }
+    // a stored password as the listing shows it: "hash" when it is one
+    static QString senha(const QString& guardada) {
+        return acesso::senhaCifrada(guardada) ? QStringLiteral("hash") : guardada;
+    }
+    QString guardada(int cod) {
+        return c.scalar(QStringLiteral("select SENHA from ZEL_USUARIO where COD_USUARIO = :c"), {{"c", cod}}).toString();
+    }
     QStringList usuarios() {
         QStringList r;
         data::Query q(c, QStringLiteral("select * from ZEL_USUARIO order by COD_USUARIO"));
         for (q.open(); !q.eof(); q.next())
-            r << QStringList{q.asString("COD_USUARIO"), q.asString("NOME"), q.asString("N_USUARIO"), q.asString("SENHA"),
+            r << QStringList{q.asString("COD_USUARIO"), q.asString("NOME"), q.asString("N_USUARIO"), senha(q.asString("SENHA")),
                              q.asString("COD_PERFIL"), q.asString("PREVILEGIADO")}.join('|');
         return r;
     }
@@ -55,7 +63,8 @@ TEST_F(Acesso, FirstRunCreatesTheTwoAccountsAndOffersTheOperator) {
     TFZEL_Acesso f(c);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Controle de Acesso"));
     f.FormShow();
-    EXPECT_EQ(usuarios(), (QStringList{"1|Tornive|k|k|1|S", "2|Operador|tv|tv|1|S"}));
+    EXPECT_EQ(usuarios(), (QStringList{"1|Tornive|k|hash|1|S", "2|Operador|tv|hash|1|S"}));
+    EXPECT_NE(guardada(1), guardada(2));
     ASSERT_EQ(rec.entries.size(), 1u);
     EXPECT_EQ(rec.entries[0].kind, QStringLiteral("message"));
     EXPECT_EQ(rec.entries[0].text, QStringLiteral(
@@ -70,6 +79,7 @@ TEST_F(Acesso, FirstRunCreatesTheTwoAccountsAndOffersTheOperator) {
     EXPECT_EQ(f.usuarioAceito(), 2);
     EXPECT_FALSE(f.saidaAcesso());
     EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_TRUE(f.senhaConhecida());
 
     // the next window finds the users: nothing created, nothing said
     rec.clear();
@@ -207,8 +217,9 @@ TEST_F(Acesso, PasswordChangeRefusesEmptyAndTooLongAndStoresTheRestAsTyped) {
     EXPECT_EQ(t.LNome->text(), QStringLiteral("Operador"));
     EXPECT_EQ(t.GUsu->text(), QStringLiteral("tv"));
     EXPECT_FALSE(t.GUsu->isEnabled());
-    EXPECT_EQ(t.GSen->text(), QStringLiteral("tv"));
+    EXPECT_TRUE(t.GSen->text().isEmpty()) << "a stored hash is never offered as the password";
     EXPECT_EQ(t.GSen->echoMode(), QLineEdit::Password);
+    const QString suporte = usuarios()[0];
 
     const QString longa = QStringLiteral("ç") + QString(20, 'x');   // 21 characters
     for (const QString& s : {QString(), longa}) {
@@ -232,7 +243,8 @@ TEST_F(Acesso, PasswordChangeRefusesEmptyAndTooLongAndStoresTheRestAsTyped) {
     EXPECT_EQ(entra(QStringLiteral("tv"), QStringLiteral("tv")), 0);
     EXPECT_EQ(entra(QStringLiteral("tv"), nova.trimmed()), 0);
     EXPECT_EQ(entra(QStringLiteral("tv"), nova), 2);
-    EXPECT_EQ(usuarios()[0], QStringLiteral("1|Tornive|k|k|1|S"));   // the other user untouched
+    EXPECT_EQ(usuarios()[0], suporte);   // the other user untouched
+    EXPECT_EQ(senha(guardada(1)), QStringLiteral("hash"));
 }
 
 // a user removed meanwhile: refused, and no user row made up
@@ -245,4 +257,68 @@ TEST_F(Acesso, PasswordChangeOfAMissingUserCreatesNothing) {
     t.BConfClick();
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Atenção: Usuário não encontrado !!!")});
     EXPECT_EQ(usuarios().size(), 2);
+}
+
+// A password still in clear (a database not yet upgraded) signs in as before and is
+// replaced by its hash at that user's first successful sign-in; a wrong one changes nothing.
+TEST_F(Acesso, AClearPasswordBecomesAHashAtTheNextSignIn) {
+    primeiraVez();
+    const QString senhas[] = {QStringLiteral("s3gredo"), QStringLiteral(" é 'x\" "), QString(20, QChar(0x00e9)),
+                              QStringLiteral("$") + QString(18, 'a')};
+    for (const QString& s : senhas) {
+        SCOPED_TRACE(s.toStdString());
+        c.execute(QStringLiteral("update ZEL_USUARIO set SENHA = :s where COD_USUARIO = 2"), {{"s", s}});
+        EXPECT_EQ(entra(QStringLiteral("tv"), s + QLatin1Char('x')), 0);
+        EXPECT_EQ(guardada(2), s);
+        EXPECT_EQ(entra(QStringLiteral("tv"), s), 2);
+        const QString hash = guardada(2);
+        EXPECT_TRUE(acesso::senhaCifrada(hash)) << hash.toStdString();
+        EXPECT_EQ(entra(QStringLiteral("tv"), s), 2);
+        EXPECT_EQ(guardada(2), hash) << "a hash is not made again";
+        EXPECT_EQ(entra(QStringLiteral("tv"), hash), 0) << "the hash is not a password";
+    }
+}
+
+// The upgrade converts every password still in clear at once; a second run finds none.
+TEST_F(Acesso, ConvertingAllPasswordsKeepsEveryoneSigningIn) {
+    primeiraVez();
+    const QString tvHash = guardada(2);
+    c.execute(QStringLiteral("update ZEL_USUARIO set SENHA = 'k' where COD_USUARIO = 1"));
+    c.execute(QStringLiteral("insert into ZEL_USUARIO (COD_USUARIO, NOME, N_USUARIO, SENHA, COD_PERFIL, PREVILEGIADO) "
+                             "values (5, 'Ana', 'ana', 'Ção 1 ', 1, 'N')"));
+    c.execute(QStringLiteral("insert into ZEL_USUARIO (COD_USUARIO, NOME, N_USUARIO, SENHA, COD_PERFIL, PREVILEGIADO) "
+                             "values (6, 'Sem', 'sem', null, 1, 'N')"));
+    EXPECT_EQ(acesso::converteSenhas(c), 2);
+    EXPECT_EQ(guardada(2), tvHash);
+    EXPECT_TRUE(acesso::senhaCifrada(guardada(1)));
+    EXPECT_TRUE(acesso::senhaCifrada(guardada(5)));
+    EXPECT_TRUE(c.scalar(QStringLiteral("select SENHA from ZEL_USUARIO where COD_USUARIO = 6")).isNull());
+    EXPECT_EQ(acesso::converteSenhas(c), 0);
+    EXPECT_EQ(entra(QStringLiteral("k"), QStringLiteral("k")), 1);
+    EXPECT_EQ(entra(QStringLiteral("ana"), QStringLiteral("Ção 1 ")), 5);
+    EXPECT_EQ(entra(QStringLiteral("ana"), QStringLiteral("Ção 1")), 0);
+    EXPECT_EQ(entra(QStringLiteral("tv"), QStringLiteral("tv")), 2);
+    EXPECT_EQ(entra(QStringLiteral("sem"), QString()), 0);
+}
+
+// A known password (equal to the login) must be changed for another one.
+TEST_F(Acesso, AKnownPasswordIsChangedForOneThatIsNotTheLogin) {
+    primeiraVez();
+    TFZEL_TrocaSenha t(c, 2);
+    t.senhaConhecida = true;
+    t.FormShow();
+    t.GSen->setText(QStringLiteral("tv"));
+    t.BConfClick();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Atenção: A nova senha não pode ser igual ao login !!!")});
+    EXPECT_NE(t.result(), QDialog::Accepted);
+    t.GSen->setText(QStringLiteral("outra"));
+    t.BConfClick();
+    EXPECT_EQ(t.result(), QDialog::Accepted);
+    TFZEL_Acesso f(c);
+    f.FormShow();
+    f.GUsu->setText(QStringLiteral("tv"));
+    f.GSen->setText(QStringLiteral("outra"));
+    f.BConfClick();
+    EXPECT_EQ(f.usuarioAceito(), 2);
+    EXPECT_FALSE(f.senhaConhecida());
 }

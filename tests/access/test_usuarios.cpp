@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include "access/Senhas.h"
 #include <gtest/gtest.h>
 
 using namespace acesso;
@@ -48,6 +49,12 @@ protected:
         QStringList r;
         for (int i = 0; i < ds.recordCount(); ++i) r << ds[campo].displayTextAt(i);
         return r;
+    }
+    // the user's password is stored as the hash of `senha`
+    bool guardadaComo(int cod, const char* senha) {
+        const QString s = c.scalar(QStringLiteral("select SENHA from ZEL_USUARIO where COD_USUARIO = :c"), {{"c", cod}})
+                              .toString();
+        return acesso::senhaCifrada(s) && acesso::confereSenha(QString::fromUtf8(senha), s);
     }
     QStringList linhas(const QString& sql) {
         QStringList r;
@@ -127,9 +134,11 @@ TEST_F(Usuarios, NewUserDefaultsAndTheChecksInTheirOrder) {
     q.post();
     EXPECT_TRUE(rec.entries.empty()) << rec.texts().join(" | ").toStdString();
     EXPECT_EQ(q.state(), data::DsState::Browse);
-    EXPECT_EQ(linhas("select COD_USUARIO, NOME, N_USUARIO, SENHA, COD_PERFIL, PREVILEGIADO from ZEL_USUARIO "
+    EXPECT_EQ(linhas("select COD_USUARIO, NOME, N_USUARIO, COD_PERFIL, PREVILEGIADO from ZEL_USUARIO "
                      "where COD_USUARIO > 2"),
-              QStringList{"3| A|TV|1|2|N"});
+              QStringList{"3| A|TV|2|N"});
+    EXPECT_TRUE(guardadaComo(3, "1"));
+    EXPECT_EQ(coluna(q, "SENHA"), (QStringList{"******", "******"}));
     // the list is read again: the key the database gave shows
     EXPECT_EQ(coluna(q, "COD_USUARIO"), (QStringList{"3", "2"}));
     EXPECT_EQ(q["COD_USUARIO"].asInt(), 3);
@@ -139,7 +148,14 @@ TEST_F(Usuarios, NewUserDefaultsAndTheChecksInTheirOrder) {
     q["SENHA"].setValue(QStringLiteral("nova"));
     q.post();
     EXPECT_TRUE(rec.entries.empty()) << rec.texts().join(" | ").toStdString();
-    EXPECT_EQ(linhas("select SENHA from ZEL_USUARIO where COD_USUARIO = 3"), QStringList{"nova"});
+    EXPECT_TRUE(guardadaComo(3, "nova"));
+    // another change keeps the stored hash as it is
+    const QString hash = linhas("select SENHA from ZEL_USUARIO where COD_USUARIO = 3").value(0);
+    q.edit();
+    q["NOME"].setValue(QStringLiteral("Ana"));
+    q.post();
+    EXPECT_EQ(linhas("select SENHA from ZEL_USUARIO where COD_USUARIO = 3"), QStringList{hash});
+    EXPECT_TRUE(guardadaComo(3, "nova"));
 }
 
 TEST_F(Usuarios, UserOneCannotBeDeletedOthersCan) {
@@ -252,7 +268,7 @@ TEST_F(Usuarios, SearchByNameBoundAndInBothOrders) {
     f.GDes->setText(QStringLiteral("ma"));
     EXPECT_EQ(rec.texts(), QStringList{"Atenção: Senha Incompleta!!!"});
     EXPECT_EQ(q.state(), data::DsState::Edit);
-    EXPECT_EQ(linhas("select SENHA from ZEL_USUARIO where N_USUARIO = 'mara'"), QStringList{"1"});
+    EXPECT_TRUE(guardadaComo(linhas("select COD_USUARIO from ZEL_USUARIO where N_USUARIO = 'mara'").value(0).toInt(), "1"));
 }
 
 TEST_F(Usuarios, ProfilesDeletedOnlyWhenFreeAndNotProfileOne) {

@@ -49,6 +49,7 @@ protected:
     std::deque<Entrada> entradas;
     QStringList abertas;            // object names of the other windows opened modally
     std::vector<int> fins;          // codes endProgram was called with
+    QString novaSenha;              // typed into the password change window (empty: Saída)
     std::unique_ptr<TFPrincipal> w;
 
     void SetUp() override {
@@ -75,7 +76,14 @@ protected:
                 return a->result();
             }
             abertas << QString::fromUtf8(d.metaObject()->className()) + QStringLiteral("/") + d.objectName();
-            if (dynamic_cast<acesso::TFZEL_TrocaSenha*>(&d)) abertas.last() = QStringLiteral("TFZEL_TrocaSenha");
+            if (auto* t = dynamic_cast<acesso::TFZEL_TrocaSenha*>(&d)) {
+                abertas.last() = QStringLiteral("TFZEL_TrocaSenha");
+                if (novaSenha.isEmpty()) return QDialog::Rejected;
+                t->FormShow();
+                t->GSen->setText(novaSenha);
+                t->BConfClick();
+                return t->result();
+            }
             return QDialog::Rejected;
         });
         usuario(7, QStringLiteral("Ana"), QStringLiteral("ana"), QStringLiteral("s7"), 1, QStringLiteral("S"));
@@ -607,4 +615,39 @@ TEST_F(PrincipalTest, ProfileWithoutGrantsSeesTheRegisteredEntriesDisabled) {
     EXPECT_FALSE(w->WebTeste1->isEnabled());
     // the tool icons are not menu entries
     EXPECT_TRUE(w->ImCalend->isEnabled());
+}
+
+// A user who signs in with a password equal to the login (the first-run accounts) is
+// told why and must change it before the main window is his; leaving the change ends
+// the program without a sign-in row.
+TEST_F(PrincipalTest, AKnownPasswordMustBeChangedFirst) {
+    const QString porque = QStringLiteral(
+        "Atenção: Sua senha é igual ao seu login e qualquer um pode usá-la. Troque a senha agora para continuar !!!");
+    usuario(8, QStringLiteral("Teo"), QStringLiteral("teo"), QStringLiteral("teo"), 1, QStringLiteral("S"));
+    entradas.push_back({QStringLiteral("teo"), QStringLiteral("teo")});
+    w->FormShow();
+    EXPECT_EQ(fins, std::vector<int>{0});
+    EXPECT_EQ(abertas, QStringList{QStringLiteral("TFZEL_TrocaSenha")});
+    EXPECT_EQ(rec.texts(), QStringList{porque});
+    EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from ZEL_LOG")).toInt(), 0);
+
+    // a new start: the change is made, then the main window is his
+    fins.clear();
+    abertas.clear();
+    rec.clear();
+    w = std::make_unique<TFPrincipal>(c);
+    w->endProgram = [this](int codigo) { fins.push_back(codigo); };
+    novaSenha = QStringLiteral("nova-senha");
+    entraComo(QStringLiteral("teo"), QStringLiteral("teo"));
+    EXPECT_EQ(abertas, QStringList{QStringLiteral("TFZEL_TrocaSenha")});
+    EXPECT_EQ(rec.texts(), (QStringList{porque, QStringLiteral("Nova senha gravada !!!")}));
+    EXPECT_EQ(w->CodigoDoUsuario, 8);
+    EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from ZEL_LOG")).toInt(), 1);
+
+    // the next sign-in, with the new password, goes straight in
+    abertas.clear();
+    entradas.push_back({QStringLiteral("teo"), QStringLiteral("nova-senha")});
+    w->ImLogOffClick();
+    EXPECT_TRUE(abertas.isEmpty());
+    EXPECT_EQ(w->CodigoDoUsuario, 8);
 }

@@ -1,0 +1,85 @@
+#include "access/Senhas.h"
+#include "platform/data/Query.h"
+#include <QByteArray>
+#include <QList>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <openssl/sha.h>
+
+namespace acesso {
+
+namespace {
+
+constexpr int kSal = 6, kResumo = 8;
+constexpr int kTextoSal = 8, kTextoResumo = 11;  // base64 without padding of 6 and 8 bytes
+const QByteArray::Base64Options kBase64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
+
+QByteArray pbkdf2(const QString& senha, const QByteArray& sal) {
+    const QByteArray texto = senha.toUtf8();
+    QByteArray saida(kResumo, '\0');
+    if (PKCS5_PBKDF2_HMAC(texto.constData(), int(texto.size()), reinterpret_cast<const unsigned char*>(sal.constData()),
+                          int(sal.size()), kIteracoesSenha, EVP_sha256(), kResumo,
+                          reinterpret_cast<unsigned char*>(saida.data())) != 1)
+        throw data::DbError(QStringLiteral("Não foi possível calcular o resumo da senha."));
+    return saida;
+}
+
+bool iguais(const QByteArray& a, const QByteArray& b) {
+    return a.size() == b.size() && CRYPTO_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
+}
+
+QByteArray sha256(const QByteArray& b) {
+    QByteArray r(SHA256_DIGEST_LENGTH, '\0');
+    SHA256(reinterpret_cast<const unsigned char*>(b.constData()), size_t(b.size()),
+           reinterpret_cast<unsigned char*>(r.data()));
+    return r;
+}
+
+bool base64Url(QStringView s) {
+    for (QChar ch : s)
+        if (!(ch.isDigit() || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '-' || ch == '_'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString cifraSenha(const QString& senha) {
+    QByteArray sal(kSal, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(sal.data()), kSal) != 1)
+        throw data::DbError(QStringLiteral("Não foi possível sortear o sal da senha."));
+    return QLatin1Char('$') + QString::fromLatin1(sal.toBase64(kBase64)) +
+           QString::fromLatin1(pbkdf2(senha, sal).toBase64(kBase64));
+}
+
+bool senhaCifrada(const QString& guardada) {
+    return guardada.size() == 1 + kTextoSal + kTextoResumo && guardada.startsWith(QLatin1Char('$')) &&
+           base64Url(QStringView(guardada).mid(1));
+}
+
+bool confereSenha(const QString& digitada, const QString& guardada) {
+    if (!senhaCifrada(guardada)) return iguais(sha256(digitada.toUtf8()), sha256(guardada.toUtf8()));
+    const auto sal = QByteArray::fromBase64Encoding(guardada.mid(1, kTextoSal).toLatin1(), kBase64);
+    const auto resumo = QByteArray::fromBase64Encoding(guardada.mid(1 + kTextoSal).toLatin1(), kBase64);
+    if (!sal || !resumo || sal.decoded.size() != kSal || resumo.decoded.size() != kResumo) return false;
+    return iguais(pbkdf2(digitada, sal.decoded), resumo.decoded);
+}
+
+int converteSenhas(data::Connection& c) {
+    data::Transaction tx(c);
+    QList<QPair<int, QString>> claras;
+    data::Query q(c, QStringLiteral("select COD_USUARIO, SENHA from ZEL_USUARIO where SENHA is not null"));
+    for (q.open(); !q.eof(); q.next()) {
+        const QString s = q.asString(QStringLiteral("SENHA"));
+        if (!senhaCifrada(s)) claras.append({q.asInt(QStringLiteral("COD_USUARIO")), s});
+    }
+    q.close();
+    for (const auto& [codigo, senha] : claras)
+        c.execute(QStringLiteral("update ZEL_USUARIO set SENHA = :Nova where COD_USUARIO = :Cod"),
+                  {{QStringLiteral("Nova"), cifraSenha(senha)}, {QStringLiteral("Cod"), codigo}});
+    tx.commit();
+    return int(claras.size());
+}
+
+} // namespace acesso
