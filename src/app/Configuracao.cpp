@@ -79,6 +79,12 @@ ConfiguracaoDoBanco leConfiguracao(const QStringList& linhas, const QString& nom
     }
     c.servidor = linhas.at(1).mid(4).trimmed();
     c.pasta = linhas.at(2).mid(10).trimmed();
+    const auto rotulada = [&](int i, const char* rotulo) {
+        const QString l = linhas.value(i);
+        return l.startsWith(QLatin1String(rotulo), Qt::CaseInsensitive) ? l.mid(4) : QString();
+    };
+    c.usuario = rotulada(3, "USR=").trimmed();
+    c.senha = rotulada(4, "PWD=");
     c.ok = true;
     return c;
 }

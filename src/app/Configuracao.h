@@ -33,11 +33,16 @@ QStringList linhasDoTexto(const QByteArray& conteudo);
 // 10-character label and the folder of the database with its final separator (the
 // rest of the line, however long: a folder cut short would name a parent folder and
 // open another company's database); both trimmed.
+// Optional lines 4 "USR=<database user>" and 5 "PWD=<its password>" name the account
+// a server deployment connects with instead of the built-in one (ISC_USER and
+// ISC_PASSWORD of the environment still win); a line without its label is ignored.
 struct ConfiguracaoDoBanco {
     bool ok = false;
     QString erro;      // for the user when ok is false
     QString servidor;  // empty: the database file is opened on this computer
     QString pasta;
+    QString usuario;   // empty: the built-in account
+    QString senha;
 };
 ConfiguracaoDoBanco leConfiguracao(const QStringList& linhas, const QString& nomeDoArquivo);
 

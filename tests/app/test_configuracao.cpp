@@ -99,6 +99,26 @@ TEST(LeConfiguracao, ServerFromLineTwoFolderFromLineThree) {
     }
 }
 
+// Lines 4 and 5 name the database account when they carry their labels.
+TEST(LeConfiguracao, DatabaseAccountFromLinesFourAndFive) {
+    const struct {
+        QByteArray arquivo;
+        QString usuario, senha;
+    } casos[] = {
+        {"x\nSRV=s\nPASTA_GDB=/d/\n", "", ""},
+        {"x\nSRV=s\nPASTA_GDB=/d/\nUSR=quelto\nPWD=s3 gr'edo\n", "quelto", "s3 gr'edo"},
+        {"x\r\nSRV=s\r\nPASTA_GDB=/d/\r\nusr= quelto \r\npwd=x", "quelto", "x"},
+        {"x\nSRV=s\nPASTA_GDB=/d/\nUSR=quelto\n", "quelto", ""},
+        {"x\nSRV=s\nPASTA_GDB=/d/\nnotas da filial\nqualquer coisa\n", "", ""},
+    };
+    for (const auto& k : casos) {
+        const auto cfg = app::leConfiguracao(app::linhasDoTexto(k.arquivo), QStringLiteral("Quelto.ini"));
+        ASSERT_TRUE(cfg.ok);
+        EXPECT_EQ(cfg.usuario, k.usuario) << k.arquivo.constData();
+        EXPECT_EQ(cfg.senha, k.senha) << k.arquivo.constData();
+    }
+}
+
 // FormCreate with QUELTO_HOME and XDG_CONFIG_HOME pointing into a folder of the test.
 class FormCreateTest : public ::testing::Test {
 protected:
