@@ -1,5 +1,5 @@
 #include "access/UZEL_Acesso.h"
-#include "access/Senhas.h"
+#include "platform/data/PasswordHash.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/Controles.h"
@@ -101,7 +101,7 @@ void TFZEL_Acesso::criaUsuariosIniciais() {
             ds[QStringLiteral("COD_USUARIO")].setValue(k.cod);
             ds[QStringLiteral("NOME")].setValue(k.nome);
             ds[QStringLiteral("N_USUARIO")].setValue(k.login);
-            ds[QStringLiteral("SENHA")].setValue(cifraSenha(k.senha));
+            ds[QStringLiteral("SENHA")].setValue(data::hashPassword(k.senha));
             ds[QStringLiteral("COD_PERFIL")].setValue(1);
             ds[QStringLiteral("PREVILEGIADO")].setValue(QStringLiteral("S"));
             ds.post();
@@ -130,7 +130,7 @@ void TFZEL_Acesso::BConfClick() {
         for (q.open(); !q.eof(); q.next()) {
             if (q.asString(QStringLiteral("N_USUARIO")) != usuario) continue;
             guardada = q.asString(QStringLiteral("SENHA"));
-            if (!q.isNull(QStringLiteral("SENHA")) && confereSenha(senha, guardada)) {
+            if (!q.isNull(QStringLiteral("SENHA")) && data::checkPassword(senha, guardada)) {
                 codigo = q.asInt(QStringLiteral("COD_USUARIO"));
                 break;
             }
@@ -139,7 +139,7 @@ void TFZEL_Acesso::BConfClick() {
     }
     if (codigo != 0) {
         senhaConhecida_ = senha == usuario;
-        if (!senhaCifrada(guardada)) cifraNaEntrada(codigo, guardada, senha);
+        if (!data::isPasswordHash(guardada)) cifraNaEntrada(codigo, guardada, senha);
     }
     if (codigo == 0) {
         widgets::showMessage(QStringLiteral("Atenção: Usuário ou senha inválido !!!"));
@@ -163,7 +163,7 @@ void TFZEL_Acesso::BConfClick() {
 void TFZEL_Acesso::cifraNaEntrada(int codigo, const QString& guardada, const QString& senha) {
     try {
         conn_.execute(QStringLiteral("update ZEL_USUARIO set SENHA = :Nova where COD_USUARIO = :Cod and SENHA = :Velha"),
-                      {{QStringLiteral("Nova"), cifraSenha(senha)},
+                      {{QStringLiteral("Nova"), data::hashPassword(senha)},
                        {QStringLiteral("Cod"), codigo},
                        {QStringLiteral("Velha"), guardada}});
     } catch (const data::DbError& e) {

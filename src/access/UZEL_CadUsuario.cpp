@@ -1,6 +1,6 @@
 #include "access/UZEL_CadUsuario.h"
 #include "access/GrupoOrdem.h"
-#include "access/Senhas.h"
+#include "platform/data/PasswordHash.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Query.h"
 #include "platform/data/Unicidade.h"
@@ -137,7 +137,7 @@ void TFZEL_CadUsuario::fdqUsuarioBeforePost(data::Dataset& ds) {
     const QString senha = ds[QStringLiteral("SENHA")].asString();
     const QVariant lida = conn_.scalar(QStringLiteral("select SENHA from ZEL_USUARIO where COD_USUARIO = :Codigo"),
                                        {{QStringLiteral("Codigo"), ds[QStringLiteral("COD_USUARIO")].asInt()}});
-    if (!(senhaCifrada(senha) && lida.toString() == senha)) ds[QStringLiteral("SENHA")].setValue(cifraSenha(senha));
+    if (!(data::isPasswordHash(senha) && lida.toString() == senha)) ds[QStringLiteral("SENHA")].setValue(data::hashPassword(senha));
 }
 
 void TFZEL_CadUsuario::fdqUsuarioAfterPost(data::Dataset& ds) { ds.refresh(); }

@@ -1,5 +1,5 @@
 #include "access/UZEL_TrocaSenha.h"
-#include "access/Senhas.h"
+#include "platform/data/PasswordHash.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/Controles.h"
@@ -63,7 +63,7 @@ void TFZEL_TrocaSenha::FormShow() {
         GUsu->setText(q.asString(QStringLiteral("N_USUARIO")));
         // the stored password can be offered only while it is still in clear
         const QString guardada = q.asString(QStringLiteral("SENHA"));
-        GSen->setText(senhaCifrada(guardada) ? QString() : guardada);
+        GSen->setText(data::isPasswordHash(guardada) ? QString() : guardada);
     }
     q.close();
     GSen->selectAll();
@@ -99,7 +99,7 @@ void TFZEL_TrocaSenha::BConfClick() {
     }
     ds.edit();
     ds[QStringLiteral("N_USUARIO")].setValue(GUsu->text());
-    ds[QStringLiteral("SENHA")].setValue(cifraSenha(senha));
+    ds[QStringLiteral("SENHA")].setValue(data::hashPassword(senha));
     ds.post();
     widgets::showMessage(QStringLiteral("Nova senha gravada !!!"));
     accept();

@@ -1,5 +1,6 @@
 #include "admin/AbreBanco.h"
 #include "admin/AdminTool.h"
+#include "platform/data/Credentials.h"
 #include <QFileInfo>
 
 namespace admin {
@@ -8,6 +9,7 @@ data::ConnectionParams parametrosDoBanco(const QString& banco) {
     data::ConnectionParams p;
     p.userName = QStringLiteral("SYSDBA");
     p.password = adminPassword();
+    data::applyEnvironmentAccount(p);  // ISC_USER / ISC_PASSWORD, when set, win
     const QString b = banco.trimmed();
     const qsizetype dois = b.indexOf(QLatin1Char(':'));
     if (dois > 1) {

@@ -1,6 +1,6 @@
 #include "admin/AdminCopia.h"
+#include "admin/AbreBanco.h"
 #include "admin/AdminTool.h"
-#include "platform/data/Credentials.h"
 #include "platform/data/Services.h"
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,19 +12,6 @@
 #include <unistd.h>
 
 namespace admin {
-
-void splitDatabase(const QString& text, QString& server, QString& path) {
-    // "host:/path", "host/3050:/path", "host:C:\path"; a plain path has no ":" before its first "/"
-    static const QRegularExpression remote(QStringLiteral("^([^:/\\\\]+(/\\d+)?):(.+)$"));
-    const auto m = remote.match(text);
-    if (m.hasMatch() && m.captured(1).size() > 1) {
-        server = m.captured(1);
-        path = m.captured(3);
-    } else {
-        server.clear();
-        path = text;
-    }
-}
 
 namespace {
 
@@ -53,21 +40,10 @@ QString parse(const QStringList& args, Options& o, const QString& flag) {
     return QString();
 }
 
-// The account of the tool on the database named by text (or on --server).
+// The database named on the command line (a path, or "servidor/porta:caminho"; with
+// --server the path is on that server) and the tool's account.
 data::ConnectionParams paramsFor(const QString& text, const QString& server) {
-    data::Connection c;
-    QString s, path;
-    splitDatabase(text, s, path);
-    if (!server.isEmpty()) {
-        s = server;
-        path = text;
-    }
-    c.params.userName = QStringLiteral("SYSDBA");
-    c.params.password = adminPassword();
-    data::applyEnvironmentAccount(c.params);
-    c.params.server = s;
-    c.params.database = s.isEmpty() ? QFileInfo(path).absoluteFilePath() : path;
-    return c.params;
+    return parametrosDoBanco(server.isEmpty() ? text : server + QLatin1Char(':') + text);
 }
 
 // Shows the service's work on one line: the table being copied, rewritten in place on

@@ -18,7 +18,4 @@ namespace admin {
 int runBackup(const QStringList& args, QTextStream& out, QTextStream& err);
 int runRestaura(const QStringList& args, QTextStream& out, QTextStream& err);
 
-// "servidor/porta:caminho" → server and path; a plain path has no server.
-void splitDatabase(const QString& text, QString& server, QString& path);
-
 } // namespace admin

@@ -81,6 +81,7 @@ public:
     // the company record window, modal
     void CadastroDeEmpresa();
     void ControledeUsurios1Click();   // privileged users only
+    void CopiadeSeguranca1Click();    // privileged users only
 
     // --- main menu (the entries' object names are these names)
     QAction *Cadastros1, *Bancos1, *Agncias1, *iposdeDocumento1, *LanamentosPadres1, *Histricos1,
@@ -90,6 +91,7 @@ public:
     QAction *Relatrios1, *Extrato1, *ExtratoporContas1, *Disponibilidades1, *RelaodeBancos1,
         *otaispTDocumento1, *RelEvoluoDespesasResumido1, *RelEvoluoDespesasDetalhado1;
     QAction *Administrao1, *ControledeUsurios1, *rocadeUsurio1, *WebTeste1;
+    QAction* CopiadeSeguranca1;
 
     // --- tool bar
     QWidget* Panel1;

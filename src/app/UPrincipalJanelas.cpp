@@ -3,6 +3,7 @@
 #include "app/Figuras.h"
 #include "app/UConecta.h"
 #include "app/UPrincipal.h"
+#include "app/UCopiaSeguranca.h"
 #include "batch/UAtuLancPadr.h"
 #include "batch/UAtuLancParcelas.h"
 #include "cheques/UCadCheques.h"
@@ -119,6 +120,12 @@ void TFPrincipal::MovimentaoBancria1Click() {
         };
         widgets::showModal(janela);
     });
+}
+
+void TFPrincipal::CopiadeSeguranca1Click() {
+    if (!Master) return;
+    TFCopiaSeguranca FCopiaSeguranca(FDConnection.params, this);
+    widgets::showModal(FCopiaSeguranca);
 }
 
 void TFPrincipal::ControledeUsurios1Click() {

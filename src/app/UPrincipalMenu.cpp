@@ -69,8 +69,10 @@ void TFPrincipal::criaMenu() {
         entrada(adm, "ControledeUsurios1", QStringLiteral("&Controle de Usuários"), administracao);
     rocadeUsurio1 = entrada(adm, "rocadeUsurio1", QStringLiteral("&Troca de Senha"), administracao);
     WebTeste1 = entrada(adm, "WebTeste1", QStringLiteral("WebTeste"), administracao);
+    CopiadeSeguranca1 = entrada(adm, "CopiadeSeguranca1", QStringLiteral("Cópia de &Segurança"), administracao);
 
     connect(rocadeUsurio1, &QAction::triggered, this, &TFPrincipal::rocadeUsurio1Click);
     connect(WebTeste1, &QAction::triggered, this, &TFPrincipal::WebTeste1Click);
+    connect(CopiadeSeguranca1, &QAction::triggered, this, &TFPrincipal::CopiadeSeguranca1Click);
     ligaJanelas();
 }

@@ -10,7 +10,8 @@
     X(passoGraficoPorConexao)     \
     X(passoUnicos)                \
     X(passoProcedimentos)         \
-    X(passoExtratoOfx)
+    X(passoExtratoOfx)            \
+    X(passoSenhas)
 
 namespace esquema {
 

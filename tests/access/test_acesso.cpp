@@ -1,5 +1,6 @@
 // Sign-in (first run, credential check, attempts, leaving) and password change.
-#include "access/Senhas.h"
+#include "esquema/Senhas.h"
+#include "platform/data/PasswordHash.h"
 #include "access/UZEL_Acesso.h"
 #include "access/UZEL_TrocaSenha.h"
 #include "platform/data/Query.h"
@@ -42,7 +43,7 @@ protected:
     }
     // a stored password as the listing shows it: "hash" when it is one
     static QString senha(const QString& guardada) {
-        return acesso::senhaCifrada(guardada) ? QStringLiteral("hash") : guardada;
+        return data::isPasswordHash(guardada) ? QStringLiteral("hash") : guardada;
     }
     QString guardada(int cod) {
         return c.scalar(QStringLiteral("select SENHA from ZEL_USUARIO where COD_USUARIO = :c"), {{"c", cod}}).toString();
@@ -272,7 +273,7 @@ TEST_F(Acesso, AClearPasswordBecomesAHashAtTheNextSignIn) {
         EXPECT_EQ(guardada(2), s);
         EXPECT_EQ(entra(QStringLiteral("tv"), s), 2);
         const QString hash = guardada(2);
-        EXPECT_TRUE(acesso::senhaCifrada(hash)) << hash.toStdString();
+        EXPECT_TRUE(data::isPasswordHash(hash)) << hash.toStdString();
         EXPECT_EQ(entra(QStringLiteral("tv"), s), 2);
         EXPECT_EQ(guardada(2), hash) << "a hash is not made again";
         EXPECT_EQ(entra(QStringLiteral("tv"), hash), 0) << "the hash is not a password";
@@ -288,12 +289,12 @@ TEST_F(Acesso, ConvertingAllPasswordsKeepsEveryoneSigningIn) {
                              "values (5, 'Ana', 'ana', 'Ção 1 ', 1, 'N')"));
     c.execute(QStringLiteral("insert into ZEL_USUARIO (COD_USUARIO, NOME, N_USUARIO, SENHA, COD_PERFIL, PREVILEGIADO) "
                              "values (6, 'Sem', 'sem', null, 1, 'N')"));
-    EXPECT_EQ(acesso::converteSenhas(c), 2);
+    EXPECT_EQ(esquema::converteSenhas(c), 2);
     EXPECT_EQ(guardada(2), tvHash);
-    EXPECT_TRUE(acesso::senhaCifrada(guardada(1)));
-    EXPECT_TRUE(acesso::senhaCifrada(guardada(5)));
+    EXPECT_TRUE(data::isPasswordHash(guardada(1)));
+    EXPECT_TRUE(data::isPasswordHash(guardada(5)));
     EXPECT_TRUE(c.scalar(QStringLiteral("select SENHA from ZEL_USUARIO where COD_USUARIO = 6")).isNull());
-    EXPECT_EQ(acesso::converteSenhas(c), 0);
+    EXPECT_EQ(esquema::converteSenhas(c), 0);
     EXPECT_EQ(entra(QStringLiteral("k"), QStringLiteral("k")), 1);
     EXPECT_EQ(entra(QStringLiteral("ana"), QStringLiteral("Ção 1 ")), 5);
     EXPECT_EQ(entra(QStringLiteral("ana"), QStringLiteral("Ção 1")), 0);

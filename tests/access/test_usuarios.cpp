@@ -20,7 +20,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
-#include "access/Senhas.h"
+#include "platform/data/PasswordHash.h"
 #include <gtest/gtest.h>
 
 using namespace acesso;
@@ -54,7 +54,7 @@ protected:
     bool guardadaComo(int cod, const char* senha) {
         const QString s = c.scalar(QStringLiteral("select SENHA from ZEL_USUARIO where COD_USUARIO = :c"), {{"c", cod}})
                               .toString();
-        return acesso::senhaCifrada(s) && acesso::confereSenha(QString::fromUtf8(senha), s);
+        return data::isPasswordHash(s) && data::checkPassword(QString::fromUtf8(senha), s);
     }
     QStringList linhas(const QString& sql) {
         QStringList r;

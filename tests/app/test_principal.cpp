@@ -180,6 +180,7 @@ TEST_F(PrincipalTest, WindowContract) {
         "2:ControledeUsurios1:&Controle de Usuários",
         "2:rocadeUsurio1:&Troca de Senha",
         "2:WebTeste1:WebTeste",
+        "2:CopiadeSeguranca1:Cópia de &Segurança",
     };
     EXPECT_EQ(menu, esperado);
     EXPECT_EQ(w->Relatrios1, w->findChild<QAction*>(QStringLiteral("Relatrios1")));
@@ -252,13 +253,14 @@ TEST_F(PrincipalTest, FirstShowingSignsInWritesTheSignInRowAndFillsTheWindow) {
             registro << QStringLiteral("%1,%2,%3 %4 %5").arg(q.asString("NIVEL1"), q.asString("NIVEL2"),
                                                           q.asString("NIVEL3"), q.asString("DESCRICAO"),
                                                           q.asString("ITEM_MENU"));
-        ASSERT_EQ(registro.size(), 27);
+        ASSERT_EQ(registro.size(), 28);
         EXPECT_EQ(registro.first(), QStringLiteral("1,0,0 Cadastros Cadastros1"));
         EXPECT_EQ(registro[2], QString::fromUtf8("1,2,0 Agências Agncias1"));
         EXPECT_TRUE(registro.contains(QString::fromUtf8("3,0,0 Relatórios Relatrios1")));
-        EXPECT_EQ(registro.last(), QStringLiteral("4,3,0 WebTeste WebTeste1"));
+        EXPECT_EQ(registro[26], QStringLiteral("4,3,0 WebTeste WebTeste1"));
+        EXPECT_EQ(registro.last(), QString::fromUtf8("4,4,0 Cópia de Segurança CopiadeSeguranca1"));
         EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from ZEL_ACESSO where COD_PERFIL = 1 and COD_USUARIO = 0 "
-                                          "and NUM_ATU = 1 and COD_MENU in (select COD_MENU from ZEL_MENU)")).toInt(), 27);
+                                          "and NUM_ATU = 1 and COD_MENU in (select COD_MENU from ZEL_MENU)")).toInt(), 28);
     }
     EXPECT_TRUE(w->Bancos1->isEnabled());
     EXPECT_TRUE(w->Relatrios1->isEnabled());
@@ -487,8 +489,9 @@ TEST_F(PrincipalTest, IconsAndEntriesOpenTheirWindows) {
     w->ImSobre->click();
     w->WebTeste1->trigger();
     w->rocadeUsurio1->trigger();
+    w->CopiadeSeguranca1->trigger();
     EXPECT_EQ(abertas, QStringList({"TFCalendario/FCalendario", "TFSobre/FSobre", "TFWebTeste/FWebTeste",
-                                    "TFZEL_TrocaSenha"}));
+                                    "TFZEL_TrocaSenha", "TFCopiaSeguranca/FCopiaSeguranca"}));
     EXPECT_TRUE(rec.entries.empty()) << rec.texts().join(QStringLiteral(" | ")).toStdString();
 }
 
@@ -613,6 +616,9 @@ TEST_F(PrincipalTest, ProfileWithoutGrantsSeesTheRegisteredEntriesDisabled) {
     EXPECT_EQ(w->Perfil, 2);
     EXPECT_FALSE(w->Cadastros1->isEnabled());
     EXPECT_FALSE(w->WebTeste1->isEnabled());
+    EXPECT_FALSE(w->CopiadeSeguranca1->isEnabled());
+    w->CopiadeSeguranca1Click();  // only a privileged user copies the database
+    EXPECT_TRUE(abertas.isEmpty());
     // the tool icons are not menu entries
     EXPECT_TRUE(w->ImCalend->isEnabled());
 }

@@ -1,7 +1,7 @@
 // The program on a server with a database user of its own holding only the rights that
 // db/servidor/usuario_do_programa.sql grants (not SYSDBA), chosen through ISC_USER and
 // ISC_PASSWORD as a workstation would.
-#include "access/Senhas.h"
+#include "platform/data/PasswordHash.h"
 #include "access/UZEL_Acesso.h"
 #include "admin/AdminTool.h"
 #include "admin/DemoData.h"
@@ -80,7 +80,7 @@ TEST(ServerUsuarioRestrito, TheProgramWorksWithOnlyTheGrantedRights) {
     f.GSen->setText(QStringLiteral("tv"));
     f.BConfClick();
     EXPECT_EQ(f.usuarioAceito(), 2);
-    EXPECT_TRUE(acesso::senhaCifrada(
+    EXPECT_TRUE(data::isPasswordHash(
         c.scalar(QStringLiteral("select SENHA from ZEL_USUARIO where COD_USUARIO = 2")).toString()));
 
     // and nothing beyond the program's work

@@ -1,13 +1,12 @@
-#include "access/Senhas.h"
-#include "platform/data/Query.h"
+#include "platform/data/PasswordHash.h"
+#include "platform/data/Error.h"
 #include <QByteArray>
-#include <QList>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
-namespace acesso {
+namespace data {
 
 namespace {
 
@@ -19,9 +18,9 @@ QByteArray pbkdf2(const QString& senha, const QByteArray& sal) {
     const QByteArray texto = senha.toUtf8();
     QByteArray saida(kResumo, '\0');
     if (PKCS5_PBKDF2_HMAC(texto.constData(), int(texto.size()), reinterpret_cast<const unsigned char*>(sal.constData()),
-                          int(sal.size()), kIteracoesSenha, EVP_sha256(), kResumo,
+                          int(sal.size()), kPasswordHashIterations, EVP_sha256(), kResumo,
                           reinterpret_cast<unsigned char*>(saida.data())) != 1)
-        throw data::DbError(QStringLiteral("Não foi possível calcular o resumo da senha."));
+        throw DbError(QStringLiteral("Não foi possível calcular o resumo da senha."));
     return saida;
 }
 
@@ -45,41 +44,25 @@ bool base64Url(QStringView s) {
 
 } // namespace
 
-QString cifraSenha(const QString& senha) {
+QString hashPassword(const QString& senha) {
     QByteArray sal(kSal, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(sal.data()), kSal) != 1)
-        throw data::DbError(QStringLiteral("Não foi possível sortear o sal da senha."));
+        throw DbError(QStringLiteral("Não foi possível sortear o sal da senha."));
     return QLatin1Char('$') + QString::fromLatin1(sal.toBase64(kBase64)) +
            QString::fromLatin1(pbkdf2(senha, sal).toBase64(kBase64));
 }
 
-bool senhaCifrada(const QString& guardada) {
+bool isPasswordHash(const QString& guardada) {
     return guardada.size() == 1 + kTextoSal + kTextoResumo && guardada.startsWith(QLatin1Char('$')) &&
            base64Url(QStringView(guardada).mid(1));
 }
 
-bool confereSenha(const QString& digitada, const QString& guardada) {
-    if (!senhaCifrada(guardada)) return iguais(sha256(digitada.toUtf8()), sha256(guardada.toUtf8()));
+bool checkPassword(const QString& digitada, const QString& guardada) {
+    if (!isPasswordHash(guardada)) return iguais(sha256(digitada.toUtf8()), sha256(guardada.toUtf8()));
     const auto sal = QByteArray::fromBase64Encoding(guardada.mid(1, kTextoSal).toLatin1(), kBase64);
     const auto resumo = QByteArray::fromBase64Encoding(guardada.mid(1 + kTextoSal).toLatin1(), kBase64);
     if (!sal || !resumo || sal.decoded.size() != kSal || resumo.decoded.size() != kResumo) return false;
     return iguais(pbkdf2(digitada, sal.decoded), resumo.decoded);
 }
 
-int converteSenhas(data::Connection& c) {
-    data::Transaction tx(c);
-    QList<QPair<int, QString>> claras;
-    data::Query q(c, QStringLiteral("select COD_USUARIO, SENHA from ZEL_USUARIO where SENHA is not null"));
-    for (q.open(); !q.eof(); q.next()) {
-        const QString s = q.asString(QStringLiteral("SENHA"));
-        if (!senhaCifrada(s)) claras.append({q.asInt(QStringLiteral("COD_USUARIO")), s});
-    }
-    q.close();
-    for (const auto& [codigo, senha] : claras)
-        c.execute(QStringLiteral("update ZEL_USUARIO set SENHA = :Nova where COD_USUARIO = :Cod"),
-                  {{QStringLiteral("Nova"), cifraSenha(senha)}, {QStringLiteral("Cod"), codigo}});
-    tx.commit();
-    return int(claras.size());
-}
-
-} // namespace acesso
+} // namespace data
