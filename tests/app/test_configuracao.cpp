@@ -188,6 +188,39 @@ TEST_F(FormCreateTest, UserConfigurationWinsOverTheProgramFolderAndOpensTheDatab
     EXPECT_EQ(conexao.scalar(QStringLiteral("select count(*) from ZEL_PERFIL where COD_PERFIL = 1")).toInt(), 1);
 }
 
+// The account: ISC_USER / ISC_PASSWORD win, else lines 4 and 5, else the built-in one.
+TEST_F(FormCreateTest, TheDatabaseAccountComesFromTheEnvironmentThenLinesFourAndFive) {
+    const QString pasta = dir.path() + QStringLiteral("/dados/");
+    bancoEm(pasta);
+    const struct {
+        const char* linhas45;
+        const char *envUser, *envPassword;
+        const char *usuario, *senha;
+    } casos[] = {
+        {"", nullptr, nullptr, "SYSDBA", "bluefinch"},
+        {"USR=quelto\nPWD=s3 gr'edo\n", nullptr, nullptr, "quelto", "s3 gr'edo"},
+        {"USR=quelto\nPWD=s3 gr'edo\n", "OUTRO", "do-ambiente", "OUTRO", "do-ambiente"},
+        {"", "OUTRO", "do-ambiente", "OUTRO", "do-ambiente"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.usuario);
+        escreve(homeIni, ini(QString(), pasta) + k.linhas45);
+        if (k.envUser) {
+            qputenv("ISC_USER", k.envUser);
+            qputenv("ISC_PASSWORD", k.envPassword);
+        }
+        data::Connection c;
+        TFPrincipal w(c);
+        w.FormCreate();
+        qunsetenv("ISC_USER");
+        qunsetenv("ISC_PASSWORD");
+        EXPECT_TRUE(rec.entries.empty()) << rec.texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(c.isOpen());
+        EXPECT_EQ(c.params.userName, QString::fromUtf8(k.usuario));
+        EXPECT_EQ(c.params.password, QString::fromUtf8(k.senha));
+    }
+}
+
 TEST_F(FormCreateTest, ALongFolderOpensItsOwnDatabaseNotTheOneOfAParentFolder) {
     // a short root, so that the first 50 characters of the folder end at a folder
     // that has a database of its own
