@@ -1,4 +1,5 @@
 #include "platform/data/FbInternal.h"
+#include "platform/data/Events.h"
 #include "platform/data/Money.h"
 #include "platform/data/OpenFailure.h"
 #include "platform/data/Unicidade.h"
@@ -370,6 +371,7 @@ Connection::Connection() : d(std::make_unique<ConnectionImpl>()) {
 
 Connection::~Connection() {
     try { close(); } catch (...) {}
+    for (EventListener* l : d->listeners) l->c_ = nullptr;
 }
 
 QString Connection::connectString() const {
@@ -463,6 +465,7 @@ void Connection::createDatabase(const CreateOptions& o) {
 
 void Connection::close() {
     if (!d->att) return;
+    for (EventListener* l : d->listeners) l->cancel();
     d->clearCache();
     try {
         Status st;

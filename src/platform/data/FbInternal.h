@@ -10,6 +10,7 @@
 
 namespace data {
 
+class EventListener;
 Firebird::IMaster* master();
 [[noreturn]] void rethrow(const Firebird::FbException& e, const QString& context = QString());
 
@@ -61,6 +62,7 @@ struct ConnectionImpl {
     QHash<QString, Prepared*> cache;
     std::vector<unsigned char> tpb;
     QHash<QString, QStringList> keyCache;  // table -> key columns
+    QList<EventListener*> listeners;       // interests registered on this attachment
 
     ~ConnectionImpl();
     Firebird::IAttachment* attachment() const;  // throws when closed
