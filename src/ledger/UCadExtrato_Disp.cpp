@@ -1,4 +1,5 @@
 #include "ledger/UCadExtrato_Disp.h"
+#include "ledger/ExtratoAoVivo.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Format.h"
 #include "platform/data/Query.h"
@@ -141,6 +142,12 @@ void TFCadExtrato_Disp::FormShow() {
     GDtD->setDate(CDta_.isValid() ? CDta_ : QDate::currentDate());
     FDQuery->setSql(QStringLiteral(" select * from Agencias Where CC_Ativa='S' Order By Cod_Banco, Cod_Agencia"));
     BRecalcClick();
+    // another workstation's entry or cheque: Recalcula is offered, nothing read by itself
+    QStringList avisos{QStringLiteral("CHEQUES")};
+    for (int row = 0; row < FDQuery->recordCount(); ++row)
+        avisos << ledger::nomeDaConta(FDQuery->field(QStringLiteral("COD_BANCO")).valueAt(row).toInt(),
+                                      FDQuery->field(QStringLiteral("COD_AGENCIA")).valueAt(row).toInt());
+    ledger::destacaQuandoMudar(BRecalc, conexao_, avisos);
 }
 
 void TFCadExtrato_Disp::BRecalcClick() {

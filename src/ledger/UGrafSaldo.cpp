@@ -1,4 +1,5 @@
 #include "ledger/UGrafSaldo.h"
+#include "ledger/ExtratoAoVivo.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/Edits.h"
 #include "platform/widgets/FocusKeys.h"
@@ -95,6 +96,8 @@ void TFGrafSaldo::FormShow() {
     GDti->setDate(hoje.addDays(-30));
     GDtf->setDate(hoje.addDays(30));
     BRecalcClick();
+    // another workstation's change of the account: Recalcula is offered, nothing redrawn by itself
+    ledger::destacaQuandoMudar(BRecalc, conexao_, {ledger::nomeDaConta(ban_, age_)});
 }
 
 void TFGrafSaldo::BRecalcClick() {

@@ -332,6 +332,71 @@ void Dataset::refreshTail(int from, const QString& sql, const QVariantMap& param
     scrolled();
 }
 
+bool Dataset::refreshTailKeepingEdit(int from, const QString& sql, const QVariantMap& params) {
+    if (!isEditing()) {
+        refreshTail(from, sql, params);
+        return true;
+    }
+    bool refused = false;
+    notify(&Dataset::updateRecord, &refused);
+    if (refused) return false;
+    // the row being typed is set aside: its buffer, and the row as read (the base of its write)
+    const DsState typing = state_;
+    const int pos = current_;
+    const std::vector<char> buf = editBuf_;
+    const std::vector<QVariant> bufExtras = editExtras_;
+    const bool modified = modified_;
+    const std::vector<char> base(rowPtr(pos), rowPtr(pos) + rowLen_);
+    const std::vector<QVariant> baseExtras = extras_.empty() ? std::vector<QVariant>() : extras_[size_t(pos)];
+    QVariantList keyVals;
+    if (typing == DsState::Edit)
+        for (const QString& k : keys_) keyVals << keyValue(pos, k);
+    const auto putBack = [&](int at) {
+        insertRowAt(at);
+        std::copy(base.begin(), base.end(), rowPtr(at));
+        if (!extras_.empty()) extras_[size_t(at)] = baseExtras;
+    };
+    removeRowAt(pos);
+    state_ = DsState::Browse;
+    const int tailFrom = pos < from ? from - 1 : from;
+    try {
+        refreshTail(tailFrom, sql, params);
+    } catch (...) {
+        putBack(std::min(pos, count_));
+        current_ = std::min(pos, count_ - 1);
+        editBuf_ = buf;
+        editExtras_ = bufExtras;
+        modified_ = modified;
+        state_ = typing;
+        notify(&Dataset::reset);
+        throw;
+    }
+    int at = -1;
+    if (typing == DsState::Edit && !keyVals.isEmpty())
+        for (int r = 0; r < count_ && at < 0; ++r) {
+            bool all = true;
+            for (int k = 0; k < keys_.size() && all; ++k) all = sameValue(keyValue(r, keys_[k]), keyVals[k]);
+            if (all) at = r;
+        }
+    if (at >= 0) {  // the edited row is still there: its write starts from what was read
+        std::copy(base.begin(), base.end(), rowPtr(at));
+        if (!extras_.empty()) extras_[size_t(at)] = baseExtras;
+    } else {        // a new row, or one another workstation removed meanwhile: back in its place
+        at = std::min(pos, count_);
+        putBack(at);
+    }
+    current_ = at;
+    eof_ = bof_ = false;
+    editBuf_ = buf;
+    editExtras_ = bufExtras;
+    modified_ = modified;
+    state_ = typing;
+    calcRow(at);
+    notify(&Dataset::reset);
+    notify(&Dataset::currentRowChanged, current_);
+    return true;
+}
+
 void Dataset::setState(DsState s) {
     if (state_ == s) return;
     state_ = s;

@@ -59,6 +59,12 @@ public:
     // `from` stay as they are. The cursor stays on the same key (or the same position).
     // For long ordered lists where a change touched only the rows after a point.
     void refreshTail(int from, const QString& sql, const QVariantMap& params);
+    // The same for a re-read the operator did not ask for (another workstation changed
+    // the rows): a row being typed is not posted but kept as typed, in its place (a new
+    // row) or on its key (an edited row, whose write still starts from the values read
+    // when its edit began). Controls first hand over the text they hold; when one holds
+    // text that is not a value, nothing is read and false is returned (try again later).
+    bool refreshTailKeepingEdit(int from, const QString& sql, const QVariantMap& params);
 
     // A read-only dataset refuses edit, insert and delete (search lists).
     bool readOnly = false;
