@@ -11,7 +11,8 @@
     X(passoUnicos)                \
     X(passoProcedimentos)         \
     X(passoExtratoOfx)            \
-    X(passoSenhas)
+    X(passoSenhas)                \
+    X(passoAvisos)
 
 namespace esquema {
 

@@ -61,6 +61,9 @@ QStringList catalogo(data::Connection& c) {
                                             "and RDB$PROCEDURE_SOURCE containing 'WITH LOCK'"))
                         .toInt());
     out << QStringLiteral("gatilho das contas:%1").arg(esquema::temGatilho(c, QStringLiteral("AGENCIAS_BD_MOVIMENTO")));
+    out << QStringLiteral("avisos:%1/%2")
+               .arg(esquema::temGatilho(c, QStringLiteral("EXTRATO_AVISO")))
+               .arg(esquema::temGatilho(c, QStringLiteral("CHEQUES_AVISO")));
     out << QStringLiteral("versão:%1").arg(esquema::versaoDoBanco(c));
     return out;
 }

@@ -47,6 +47,10 @@ void voltaAoLayoutOriginal(data::Connection& c) {
     if (!c.scalar(QStringLiteral("select 1 from RDB$EXCEPTIONS where RDB$EXCEPTION_NAME = 'E_CONTA_COM_MOVIMENTO'")).isNull())
         c.executeImmediate(QStringLiteral("DROP EXCEPTION E_CONTA_COM_MOVIMENTO"));
     if (temTabela(c, QStringLiteral("VERSAO_ESQUEMA"))) c.executeImmediate(QStringLiteral("DROP TABLE VERSAO_ESQUEMA"));
+    // no announcements of changes
+    for (const char* gatilho : {"EXTRATO_AVISO", "CHEQUES_AVISO"})
+        if (temGatilho(c, QString::fromLatin1(gatilho))) c.executeImmediate(QStringLiteral("DROP TRIGGER ") + gatilho);
+    if (temProcedimento(c, QStringLiteral("P_AVISA_EXTRATO"))) c.executeImmediate(QStringLiteral("DROP PROCEDURE P_AVISA_EXTRATO"));
 }
 
 } // namespace testsupport

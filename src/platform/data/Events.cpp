@@ -2,6 +2,7 @@
 #include "platform/data/FbInternal.h"
 #include <QMetaObject>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 using namespace Firebird;
@@ -53,6 +54,11 @@ struct EventWire : IEventCallbackImpl<EventWire, ThrowStatusWrapper> {
     EventListener* target = nullptr;
     quint64 generation = 0;
     IEvents* events = nullptr;  // touched only by the listener's thread
+    // the first answer of a registration, awaited by listen() itself
+    bool inicial = false;
+    bool chegou = false;
+    QByteArray primeira;
+    std::condition_variable cv;
 
     void addRef() override { ++refs; }
     int release() override {
@@ -66,6 +72,13 @@ struct EventWire : IEventCallbackImpl<EventWire, ThrowStatusWrapper> {
         if (length == 0 || !bytes) return;  // the attachment went away
         const QByteArray copy(reinterpret_cast<const char*>(bytes), int(length));
         std::lock_guard<std::mutex> g(m);
+        if (inicial) {
+            inicial = false;
+            primeira = copy;
+            chegou = true;
+            cv.notify_all();
+            return;
+        }
         if (!target) return;
         EventListener* t = target;
         const quint64 gen = generation;
@@ -89,8 +102,22 @@ void EventListener::listen(const QStringList& names) {
     names_ = names;
     if (names.isEmpty()) return;
     block_ = eventBlock(names);
-    baseline_ = true;
-    arm();
+    // The engine answers a registration with zero counts at once, with the counts it
+    // holds. That answer is awaited here, so that everything committed after listen()
+    // returns is reported and nothing committed before it is.
+    arm(true);
+    EventWire* w = wire_;
+    QByteArray inicio;
+    {
+        std::unique_lock<std::mutex> g(w->m);
+        if (!w->cv.wait_for(g, std::chrono::seconds(30), [w] { return w->chegou; })) {
+            g.unlock();
+            cancel();
+            throw DbError(QStringLiteral("O banco de dados não respondeu ao pedido de avisos."));
+        }
+        inicio = w->primeira;
+    }
+    recomeca(eventCounts(inicio));
 }
 
 void EventListener::stop() {
@@ -119,11 +146,12 @@ void EventListener::cancel() {
     w->release();
 }
 
-void EventListener::arm() {
+void EventListener::arm(bool inicial) {
     if (!c_ || !c_->isOpen()) throw DbError(QStringLiteral("A conexão com o banco de dados não está aberta."));
     auto* w = new EventWire;
     w->target = this;
     w->generation = generation_;
+    w->inicial = inicial;
     wire_ = w;
     try {
         Status st;
@@ -135,14 +163,8 @@ void EventListener::arm() {
     }
 }
 
-void EventListener::delivered(const QByteArray& result, quint64 generation) {
-    if (generation != generation_ || !wire_) return;  // from a registration given up since
-    const QList<quint32> before = eventCounts(block_);
-    const QList<quint32> after = eventCounts(result);
-    QHash<QString, quint32> risen;
-    for (int i = 0; i < names_.size() && i < before.size() && i < after.size(); ++i)
-        if (after[i] != before[i]) risen.insert(names_[i], after[i] - before[i]);
-    // the registration is spent: register again with the counts just received
+// The registration is spent: register again with the counts just received.
+void EventListener::recomeca(const QList<quint32>& counts) {
     EventWire* spent = wire_;
     wire_ = nullptr;
     if (spent->events) {
@@ -155,17 +177,23 @@ void EventListener::delivered(const QByteArray& result, quint64 generation) {
     }
     spent->release();
     ++generation_;
-    block_ = eventBlock(names_, after);
+    block_ = eventBlock(names_, counts);
+    arm(false);
+}
+
+void EventListener::delivered(const QByteArray& result, quint64 generation) {
+    if (generation != generation_ || !wire_) return;  // from a registration given up since
+    const QList<quint32> before = eventCounts(block_);
+    const QList<quint32> after = eventCounts(result);
+    QHash<QString, quint32> risen;
+    for (int i = 0; i < names_.size() && i < before.size() && i < after.size(); ++i)
+        if (after[i] != before[i]) risen.insert(names_[i], after[i] - before[i]);
     try {
-        arm();
+        recomeca(after);
     } catch (const DbError& e) {
         emit lost(e.text());
     }
-    // the engine answers a registration with zero counts at once, with the counts it
-    // holds: that first answer is where counting starts, not a change
-    const bool primeira = baseline_;
-    baseline_ = false;
-    if (!primeira && !risen.isEmpty()) emit posted(risen);
+    if (!risen.isEmpty()) emit posted(risen);
 }
 
 } // namespace data

@@ -14,9 +14,8 @@ struct EventWire;
 // the call is handed to the thread that owns this object as a queued signal, and the
 // interest is registered again there with the counts just received.
 //
-// The engine answers a new registration at once with the counts it holds; that answer
-// is taken as the starting point and not reported. Posts committed after listen()
-// returned are reported.
+// listen() waits for the engine's first answer (the counts it holds) and counts from
+// there: posts committed after listen() returned are reported, earlier ones are not.
 class EventListener : public QObject {
     Q_OBJECT
 public:
@@ -42,7 +41,8 @@ private:
     friend struct EventWire;
     friend class Connection;
     void delivered(const QByteArray& result, quint64 generation);
-    void arm();
+    void arm(bool inicial);
+    void recomeca(const QList<quint32>& counts);
     void cancel();
 
     QStringList names_;
@@ -50,7 +50,6 @@ private:
     Connection* c_;      // null once the connection is gone
     EventWire* wire_ = nullptr;  // the callback of the current registration
     quint64 generation_ = 0;
-    bool baseline_ = false;      // the next delivery only tells the counts to start from
 };
 
 // The event block of the client library: a version byte, then per name its length,
