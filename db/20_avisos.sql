@@ -5,10 +5,12 @@
 --   EXTRATO_<bank>_<branch>             a row of the account changed
 --   EXTRATO_<bank>_<branch>_<yyyymm>    ... dated in that month
 --   EXTRATO_<bank>_<branch>_<yyyymmdd>  ... dated on that day
+--   EXTRATO_<bank>_<branch>_C<attachment> ... by that attachment (CURRENT_CONNECTION)
 --   CHEQUES                             a row of the cheque table changed
+--   CHEQUES_C<attachment>               ... by that attachment
 -- Every changed row posts its account's event exactly once (the old and the new
--- account when it moves), so a window can tell how many of the changes were its
--- own. Updates that write only the running balances (the recalculation) post
+-- account when it moves), and once more with the attachment that changed it, so a
+-- window can tell whether all the changes came through its own connection. Updates that write only the running balances (the recalculation) post
 -- nothing: the change that caused them did. Everything here is CREATE OR ALTER, so
 -- running it again changes nothing.
 
@@ -22,6 +24,7 @@ BEGIN
     EXIT;
   V_NOME = 'EXTRATO_' || E_BAN || '_' || E_AGE;
   POST_EVENT V_NOME;
+  POST_EVENT V_NOME || '_C' || CURRENT_CONNECTION;
   IF (E_DTA IS NOT NULL) THEN
   BEGIN
     POST_EVENT V_NOME || '_' || (EXTRACT(YEAR FROM E_DTA) * 100 + EXTRACT(MONTH FROM E_DTA));
@@ -74,6 +77,7 @@ ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 20
 AS
 BEGIN
   POST_EVENT 'CHEQUES';
+  POST_EVENT 'CHEQUES_C' || CURRENT_CONNECTION;
 END^
 
 SET TERM ; ^

@@ -170,6 +170,7 @@ TFCadCheques::TFCadCheques(data::Connection& conexao, cheques::ValoresPrincipal 
     // Down and Up move between the filters too
     widgets::installFocusKeys(this, true);
     new cheques::SetaDatas(this, {GDti, GDtf});
+    ligaAoVivo();
     resize(1100, 620);
 }
 
@@ -240,6 +241,7 @@ void TFCadCheques::abreCaptura(bool novo, int sequencia) {
     }
     if (FDQuery->isActive()) FDQuery->refresh();
     else BBuscaClick();
+    ++capturas_;  // what the capture stored is on the list already
     principal_.Chq_Novo = false;
     principal_.Chq_Seq = 0;
 }

@@ -5,12 +5,14 @@
 #include "platform/widgets/JanelaCadastro.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace data {
 class Connection;
 class Dataset;
+class EventListener;
 }
 namespace widgets {
 class DateEdit;
@@ -51,7 +53,15 @@ public:
     // the current list laid out for printing (the preview shows it)
     report::Prepared preparaImpressao(const QDate& dataImpressao = QDate::currentDate()) const;
 
+    // another workstation's cheques: the list is read again where the operator is
+    QLabel* LAtualizado;  // "Atualizado por outra estação às 14:32"
+    data::EventListener* avisos;
+
 private:
+    void ligaAoVivo();
+    void chequesMudaram(const QHash<QString, quint32>& contagens);
+    qint64 conexaoId_ = -1;
+    quint32 capturas_ = 0;  // refreshes after this window's own captures not yet announced
     void abreCaptura(bool novo, int sequencia);
     data::Connection& conexao_;
     cheques::ValoresPrincipal principal_;

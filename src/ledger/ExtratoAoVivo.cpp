@@ -25,14 +25,14 @@ QString dia(const QString& base, const QDate& d) {
 }
 } // namespace
 
-ExtratoAoVivo::ExtratoAoVivo(data::Connection& c, QObject* parent) : QObject(parent), ouvinte_(c) {
+ExtratoAoVivo::ExtratoAoVivo(data::Connection& c, QObject* parent) : QObject(parent), ouvinte_(c), c_(c) {
     connect(&ouvinte_, &data::EventListener::posted, this, &ExtratoAoVivo::recebe);
     connect(&ouvinte_, &data::EventListener::lost, this, &ExtratoAoVivo::perdido);
 }
 
-QStringList ExtratoAoVivo::nomes(int ban, int age, const QDate& primeiro, const QDate& hoje) {
+QStringList ExtratoAoVivo::nomes(int ban, int age, const QDate& primeiro, const QDate& hoje, qint64 conexao) {
     const QString base = conta(ban, age);
-    QStringList n{base};
+    QStringList n{base, base + QStringLiteral("_C%1").arg(conexao)};
     QDate m = primeiro.isValid() ? primeiro : hoje;
     m = std::max(QDate(m.year(), m.month(), 1), QDate(hoje.year(), hoje.month(), 1).addYears(-20));
     for (const QDate fim = hoje.addYears(3); m <= fim; m = m.addMonths(1)) n << mes(base, m);
@@ -49,6 +49,7 @@ std::optional<QDate> ExtratoAoVivo::desde(const QHash<QString, quint32>& contage
     QMap<QDate, quint32> meses, dias;          // first of the month / the day -> posts
     QHash<QDate, quint32> diasDoMes;           // first of the month -> posts on listened days
     for (const QString& n : nomes) {
+        if (n.mid(base.size(), 2) == QLatin1String("_C")) continue;  // who changed, not when
         if (n.size() == base.size() + 9) {
             const QDate d = QDate::fromString(n.right(8), QStringLiteral("yyyyMMdd"));
             const QDate m(d.year(), d.month(), 1);
@@ -80,7 +81,8 @@ void ExtratoAoVivo::acompanha(int ban, int age, const QDate& primeiro, const QDa
     ban_ = ban;
     age_ = age;
     proprias_ = 0;
-    ouvinte_.listen(nomes(ban, age, primeiro, hoje));
+    if (conexao_ < 0) conexao_ = c_.scalar(QStringLiteral("select current_connection from rdb$database")).toLongLong();
+    ouvinte_.listen(nomes(ban, age, primeiro, hoje, conexao_));
 }
 
 void ExtratoAoVivo::para() {
@@ -91,8 +93,10 @@ void ExtratoAoVivo::para() {
 void ExtratoAoVivo::recebe(const QHash<QString, quint32>& contagens) {
     const std::optional<QDate> d = desde(contagens, ban_, age_, ouvinte_.names());
     if (!d) return;
-    const quint32 linhas = contagens.value(conta(ban_, age_));
-    if (linhas <= proprias_) {  // all of them this window's own, already read again
+    const QString base = conta(ban_, age_);
+    const quint32 linhas = contagens.value(base);
+    const quint32 daqui = contagens.value(base + QStringLiteral("_C%1").arg(conexao_));
+    if (linhas == daqui && linhas <= proprias_) {  // this window's own, already read again
         proprias_ -= linhas;
         return;
     }

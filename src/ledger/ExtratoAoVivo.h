@@ -29,13 +29,16 @@ public:
     void acompanha(int ban, int age, const QDate& primeiro, const QDate& hoje = QDate::currentDate());
     void para();
     bool acompanhando() const { return ouvinte_.isListening(); }
-    // The window itself changed `linhas` rows of the account and read them again: that
-    // many announcements of the account are its own and read nothing again.
+    const data::EventListener& ouvinte() const { return ouvinte_; }
+    // The window itself changed `linhas` rows of the account and read them again: as
+    // many announcements that all came through this connection are its own and read
+    // nothing again (another workstation's change always is read).
     void proprias(int linhas = 1) { proprias_ += quint32(linhas); }
 
-    // The names listened to: the account, its months from `primeiro` (at most 20 years
-    // back) to three years after today, the days from 62 before today to 31 after.
-    static QStringList nomes(int ban, int age, const QDate& primeiro, const QDate& hoje);
+    // The names listened to: the account, its changes through attachment `conexao`, its
+    // months from `primeiro` (at most 20 years back) to three years after today, the
+    // days from 62 before today to 31 after.
+    static QStringList nomes(int ban, int age, const QDate& primeiro, const QDate& hoje, qint64 conexao);
     // From the counts of a delivery: nothing for this account (nullopt), the earliest
     // changed day, or a null date when the change lies outside what is listened to.
     static std::optional<QDate> desde(const QHash<QString, quint32>& contagens, int ban, int age,
@@ -51,7 +54,9 @@ private:
     void recebe(const QHash<QString, quint32>& contagens);
 
     data::EventListener ouvinte_;
+    data::Connection& c_;
     int ban_ = 0, age_ = 0;
+    qint64 conexao_ = -1;  // this connection's attachment number
     quint32 proprias_ = 0;
 };
 

@@ -215,6 +215,7 @@ TFCadExtrato::TFCadExtrato(data::Connection& c, QWidget* parent)
         atalho->setContext(Qt::WindowShortcut);
         connect(atalho, &QShortcut::activated, this, widgets::guarded(acao));
     }
+    ligaAoVivo();
     resize(1000, 600);
 }
 
@@ -315,6 +316,7 @@ void TFCadExtrato::MudaCC() {
     }
     if (!FDQuery->isEmpty()) posiciona();
     else if (contaSemLancamentos()) CriaSaldoInicial();
+    acompanhaConta();
 }
 
 bool TFCadExtrato::contaSemLancamentos() const {
@@ -355,9 +357,9 @@ void TFCadExtrato::Pesquisa() {
 // After a change and its recalculation only the rows from `desde` on (and the row just
 // stored, at `linha`) can differ from what the grid holds: those are read again, the
 // rows before them stay. A long statement is thus refreshed in the time of its last days.
-void TFCadExtrato::releDesde(const QDate& desde, int linha, bool posicionar) {
+bool TFCadExtrato::releDesde(const QDate& desde, int linha, bool posicionar, bool manterDigitacao) {
     data::Dataset& q = *FDQuery;
-    if (!q.isActive()) return;
+    if (!q.isActive()) return true;
     const data::Field& data = q[kData];
     int de = q.recordCount();
     while (de > 0) {
@@ -367,9 +369,14 @@ void TFCadExtrato::releDesde(const QDate& desde, int linha, bool posicionar) {
     }
     if (linha >= 0) de = std::min(de, linha);
     if (de <= 0) {
+        if (manterDigitacao) {
+            QVariantMap todos;
+            const QString sql = sqlPesquisa(QString(), todos);
+            return q.refreshTailKeepingEdit(0, sql, todos);
+        }
         if (posicionar) Pesquisa();
         else q.refresh();
-        return;
+        return true;
     }
     const int b = de - 1;   // the last row kept: the re-read starts after it in statement order
     QVariantMap params{{QStringLiteral("D0"), data.valueAt(b)},
@@ -378,8 +385,10 @@ void TFCadExtrato::releDesde(const QDate& desde, int linha, bool posicionar) {
     const QString sql = sqlPesquisa(
         QStringLiteral(" and Data >= :D0 and (Data > :D0 or Documento > :Doc0 or (Documento = :Doc0 and Sequencia > :Seq0))"),
         params);
+    if (manterDigitacao) return q.refreshTailKeepingEdit(de, sql, params);
     q.refreshTail(de, sql, params);
     if (posicionar) posiciona();
+    return true;
 }
 
 // first row of a day (the rows are in date order), or -1

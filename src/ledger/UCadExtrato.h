@@ -18,6 +18,9 @@ class Field;
 namespace widgets {
 class MoneyEdit;
 }
+namespace ledger {
+class ExtratoAoVivo;
+}
 
 // The statement of one account: every entry in date order with the forecast and real
 // balances after it; entries are typed in the grid or in the entry dialog, settled,
@@ -114,7 +117,14 @@ public:
     int primeiraLinhaEm(const QDate& dia) const;
     // reads again the rows from a date on (and from the stored row at `linha`), then
     // positions on the working date unless told to stay
-    void releDesde(const QDate& desde, int linha = -1, bool posicionar = true);
+    // `manterDigitacao`: a re-read the operator did not ask for keeps a row being typed
+    // (false when a control holds text that is not a value: nothing was read)
+    bool releDesde(const QDate& desde, int linha = -1, bool posicionar = true, bool manterDigitacao = false);
+    // --- other workstations' changes of the shown account
+    ledger::ExtratoAoVivo* aoVivo;
+    QLabel* LAtualizado;  // "Atualizado por outra estação às 14:32"
+    void acompanhaConta();
+    void atualizaDeOutraEstacao(const QDate& desde);
     QString sqlPesquisa(const QString& extra, QVariantMap& params) const;
     // the pending row's problem, or empty when there is none
     QString motivoIncompleto() const;
@@ -122,6 +132,8 @@ public:
     void done(int r) override;
 
 private:
+    void ligaAoVivo();
+    QDate releituraPendente_;      // another workstation's change not read yet
     void leParametros();
     void ligaCampos();
     void documentoDoDia();
