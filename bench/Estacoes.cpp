@@ -81,12 +81,16 @@ struct Estacao {
     }
 
     // one unit of work, tried again on conflicts; false when it failed for good
-    bool unidade(Medida& m, const std::function<void()>& trabalho) {
+    bool unidade(Medida& m, const Conta& conta, const std::function<void()>& trabalho) {
         int tentativas = 0;
         const auto t0 = Relogio::now();
         try {
             c.retrying([&] {
                 ++tentativas;
+                if (carga.travaPrimeiro)
+                    c.execute(QStringLiteral("select COD_BANCO from AGENCIAS where COD_BANCO = :b and COD_AGENCIA = :a "
+                                             "with lock"),
+                              {{"b", conta.ban}, {"a", conta.age}});
                 trabalho();
             });
         } catch (const data::DbError& e) {
@@ -109,7 +113,7 @@ struct Estacao {
         const data::Money valor = data::Money::fromCents(qint64(rnd.bounded(100, 500000)));
         Medida m{Operacao::Lanca, data == carga.hoje, 0, 0, 0};
         int seq = 0;
-        const bool ok = unidade(m, [&] {
+        const bool ok = unidade(m, conta, [&] {
             // the document number: one above the highest of the account on that day
             const QVariant maxDoc = c.scalar(
                 QStringLiteral("select max(DOCUMENTO) from EXTRATO where COD_BANCO = :b and COD_AGENCIA = :a and DATA = :d"),
@@ -137,7 +141,7 @@ struct Estacao {
         const Conta& conta = carga.contas[alvo.conta];
         const bool baixar = !alvo.baixado;
         Medida m{Operacao::Baixa, alvo.data == carga.hoje, 0, 0, 0};
-        const bool ok = unidade(m, [&] {
+        const bool ok = unidade(m, conta, [&] {
             c.execute(QStringLiteral("update EXTRATO set BAIXADO = :bx, DT_BAIXA = :dbx where SEQUENCIA = :s"),
                       {{"bx", baixar ? "S" : "N"}, {"dbx", baixar ? QVariant(carga.hoje) : QVariant()}, {"s", alvo.sequencia}});
             recalcula(conta, alvo.data, m);
@@ -151,7 +155,7 @@ struct Estacao {
         Confirmado& alvo = r.confirmados[abertos[pos]];
         const Conta& conta = carga.contas[alvo.conta];
         Medida m{Operacao::Exclui, alvo.data == carga.hoje, 0, 0, 0};
-        const bool ok = unidade(m, [&] {
+        const bool ok = unidade(m, conta, [&] {
             c.execute(QStringLiteral("delete from EXTRATO where SEQUENCIA = :s"), {{"s", alvo.sequencia}});
             recalcula(conta, alvo.data, m);
         });

@@ -33,6 +33,9 @@ struct Carga {
     // procedure takes it again at no cost), so that waiting for it is timed apart.
     // Without it the database's own lock is all that serialises the workstations.
     bool travaAparte = false;
+    // Takes the account's lock as the unit's first statement, before the entry's own row
+    // is written (what the program does not do yet): measures what that ordering saves.
+    bool travaPrimeiro = false;
 };
 
 enum class Operacao { Lanca, Baixa, Exclui };

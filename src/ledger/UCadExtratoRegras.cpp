@@ -4,7 +4,6 @@
 #include "ledger/ExtratoRegras.h"
 #include "ledger/Saldos.h"
 #include "ledger/UCadExtrato.h"
-#include "ledger/ExtratoAoVivo.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Query.h"
 
@@ -122,7 +121,6 @@ void TFCadExtrato::FDQueryAfterPost(data::Dataset& ds) {
     dataAntiga_ = QDate();
     ledger::CalculaSaldos(conexao, ds[QStringLiteral("COD_BANCO")].asInt(), ds[QStringLiteral("COD_AGENCIA")].asInt(),
                           desde);
-    aoVivo->proprias();  // the row just written: its announcement is this window's own
     releDesde(desde.addDays(1), ds.recNo());
 }
 
@@ -135,7 +133,6 @@ void TFCadExtrato::FDQueryBeforeDelete(data::Dataset& ds) {
 void TFCadExtrato::FDQueryAfterDelete(data::Dataset& ds) {
     Inserindo = false;
     ledger::CalculaSaldos(conexao, excluidaBan_, excluidaAge_, excluidaData_.addDays(-1));
-    if (excluidaBan_ == CBan && excluidaAge_ == CAge) aoVivo->proprias();
     if (ds.isEmpty() && contaSemLancamentos()) CriaSaldoInicial();
     else releDesde(excluidaData_, -1, false);
 }
