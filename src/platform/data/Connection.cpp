@@ -46,7 +46,21 @@ IMaster* master() {
     return m;
 }
 
-void rethrow(const FbException& e, const QString& context) {
+[[noreturn]] void rethrowCodes(const FbException& e, const QString& context, const std::vector<long>& waited);
+
+void rethrow(const FbException& e, const QString& context) { rethrowCodes(e, context, {}); }
+
+void rethrowAfter(const FbException& e, ConnectionImpl* c, qint64 elapsedMs) {
+    // The engine counts the lock timeout in whole seconds of its own clock: a wait of
+    // T seconds ends after more than T-1 of them (measured: 0.15-0.98 s for T = 1).
+    const int timeout = c && c->owner ? c->owner->params.lockTimeoutSeconds : 0;
+    std::vector<long> extra;
+    if (timeout > 0 && elapsedMs >= std::max<qint64>(100, qint64(timeout - 1) * 1000))
+        extra.push_back(DbError::kLockTimeoutCode);
+    rethrowCodes(e, QString(), extra);
+}
+
+[[noreturn]] void rethrowCodes(const FbException& e, const QString& context, const std::vector<long>& waited) {
     char buf[2048];
     master()->getUtilInterface()->formatStatus(buf, sizeof buf, e.getStatus());
     std::vector<long> codes;
@@ -58,6 +72,9 @@ void rethrow(const FbException& e, const QString& context) {
         v += (v[0] == isc_arg_cstring) ? 3 : 2;
     }
     QString text = QString::fromUtf8(buf).trimmed();
+    // a conflict met only after the whole lock wait: the wait ran out
+    if (!waited.empty() && DbError(text, codes).kind() == DbError::Kind::Conflict)
+        codes.insert(codes.end(), waited.begin(), waited.end());
     DbError probe(text, codes);
     // a duplicate refused by the database reads as the window's own check would say it
     if (probe.hasCode(kDuplicadoIndice) || probe.hasCode(kDuplicadoRestricao)) {
@@ -545,7 +562,9 @@ void Connection::retrying(const std::function<void()>& work, const std::function
             t.commit();
             return;
         } catch (const DbError& e) {
-            if (!(e.isConflict() || (alsoRetry && alsoRetry(e))) || attempt >= attempts) throw;
+            // a lock wait that ran out has already waited its full time: trying again would
+            // only make the operator wait as long again, so it ends here
+            if (!(e.kind() == DbError::Kind::Conflict || (alsoRetry && alsoRetry(e))) || attempt >= attempts) throw;
             QThread::msleep(20 + QRandomGenerator::global()->bounded(30 * attempt));
         }
     }

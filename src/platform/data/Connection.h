@@ -58,8 +58,9 @@ public:
     // first column of the first row, or a null QVariant when there is none
     QVariant scalar(const QString& sql, const QVariantMap& params = {});
     // Runs work in a transaction of its own and commits it; when it meets another
-    // workstation's change of the same rows (update conflict, deadlock, lock time-out)
-    // it rolls back and tries again, up to `attempts` times, before giving up.
+    // workstation's committed change of the same rows (update conflict, deadlock) it
+    // rolls back and tries again, up to `attempts` times, before giving up. A lock wait
+    // that ran out (DbError::Kind::LockTimeout) is not tried again: it already waited.
     void retrying(const std::function<void()>& work, int attempts = 8);
     // The same, where some other failure also means "another workstation got there first"
     // (a unique index meeting rows another one just committed): `alsoRetry` says which.

@@ -728,8 +728,8 @@ void Dataset::post() {
     if (!inMemory_) {
         if (!updatable())
             throw DbError(QStringLiteral("Este conjunto de dados não pode ser gravado (sem tabela ou sem chave)."));
-        if (state_ == DsState::Insert) writeInsert();
-        else writeUpdate();
+        if (state_ == DsState::Insert) unitOfWork([this] { writeInsert(); });
+        else unitOfWork([this] { writeUpdate(); });
     }
     std::memcpy(rowPtr(current_), editBuf_.data(), rowLen_);
     if (!extras_.empty()) extras_[size_t(current_)] = editExtras_;
@@ -775,7 +775,7 @@ void Dataset::remove() {
     if (!inMemory_) {
         if (!updatable())
             throw DbError(QStringLiteral("Este conjunto de dados não pode ser gravado (sem tabela ou sem chave)."));
-        writeDelete(current_);
+        unitOfWork([this, row = current_] { writeDelete(row); });
     }
     const int pos = current_;
     removeRowAt(pos);
@@ -785,6 +785,30 @@ void Dataset::remove() {
     eof_ = count_ == 0;
     if (afterDelete) afterDelete(*this);
     scrolled();
+}
+
+void Dataset::unitOfWork(const std::function<void()>& write) {
+    if (!writeUnit) {
+        write();
+        return;
+    }
+    // the write fills the edit buffer with what the database returned: each attempt starts
+    // from the row as typed, and a unit that fails leaves it as typed
+    const std::vector<char> typed = editBuf_;
+    const std::vector<QVariant> typedExtras = editExtras_;
+    auto asTyped = [&] {
+        editBuf_ = typed;
+        editExtras_ = typedExtras;
+    };
+    try {
+        writeUnit(*this, [&] {
+            asTyped();
+            write();
+        });
+    } catch (...) {
+        asTyped();
+        throw;
+    }
 }
 
 // our own code (not the engine's) for a write that found no row to change

@@ -123,6 +123,13 @@ public:
     std::function<void(Dataset&)> beforeInsert, afterInsert, beforeEdit, afterEdit;
     std::function<void(Dataset&)> beforePost, afterPost, beforeCancel, afterCancel;
     std::function<void(Dataset&)> beforeDelete, afterDelete, afterScroll, onCalcFields;
+    // The row's write and what must commit with it, as one unit of work. When set, post()
+    // and remove() hand their own write of the row (`write`) to this handler, which runs
+    // it in a transaction of its own (Connection::retrying) together with the rest of the
+    // work (a recalculation, copies of the row's values elsewhere); it may run `write`
+    // again when it retries. When the handler throws, the dataset is as it was: the row
+    // being posted stays as typed, in its edit state; the row to delete stays.
+    std::function<void(Dataset&, const std::function<void()>& write)> writeUnit;
 
     // --- used by Field
     QVariant rawValue(const Field& f, int row) const;   // row -1: the current view
@@ -163,6 +170,7 @@ private:
     void writeInsert();
     void writeUpdate();
     void writeDelete(int row);
+    void unitOfWork(const std::function<void()>& write);
     void applyReturned(const Layout& l, const char* buf, const std::vector<QVariant>& extras);
     QVariant keyValue(int row, const QString& key) const;
     bool updatable() const;

@@ -4,6 +4,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Message.h"
 #include <firebird/Interface.h>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QStringList>
 #include <vector>
@@ -13,6 +14,10 @@ namespace data {
 class EventListener;
 Firebird::IMaster* master();
 [[noreturn]] void rethrow(const Firebird::FbException& e, const QString& context = QString());
+// The same for a statement that ran `elapsedMs`. A lock wait that ran out reaches the
+// client as a plain update conflict, with no time-out code; a conflict that came only
+// after the connection's lock timeout is one (DbError::Kind::LockTimeout).
+[[noreturn]] void rethrowAfter(const Firebird::FbException& e, ConnectionImpl* c, qint64 elapsedMs);
 
 // A status wrapper for one call chain; throws FbException on errors.
 struct Status : Firebird::ThrowStatusWrapper {
@@ -109,6 +114,8 @@ struct StatementRun {
 template <typename Body>
 void runStatement(ConnectionImpl* c, const QString& sql, const QVariantMap& params, Body&& body) {
     PreparedRef p(c, sql);
+    QElapsedTimer clock;
+    clock.start();
     try {
         Status st;
         TxScope tx(c);
@@ -117,7 +124,7 @@ void runStatement(ConnectionImpl* c, const QString& sql, const QVariantMap& para
         body(run);
         tx.finish();
     } catch (const Firebird::FbException& e) {
-        rethrow(e);
+        rethrowAfter(e, c, clock.elapsed());
     }
 }
 

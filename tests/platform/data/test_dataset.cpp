@@ -334,3 +334,65 @@ TEST_F(DatasetTest, PartialRereadThatFailsKeepsEveryRow) {
     ASSERT_EQ(ds.recordCount(), 2);
     EXPECT_EQ(ds.field(QStringLiteral("NOME")).valueAt(1).toString(), QStringLiteral("DOIS"));
 }
+
+// The row's write and the work that must commit with it: one unit, or nothing at all.
+TEST_F(DatasetTest, WriteUnitCommitsWithItsWorkOrLeavesTheRowAsItWas) {
+    struct Case {
+        const char* name;
+        std::function<void(Dataset&)> write;   // on the dataset positioned on row 1
+        int countAfter;                        // once the unit goes through
+    };
+    const Case cases[] = {
+        {"insert", [](Dataset& ds) {
+             ds.append();
+             ds["COD"].setValue(0);
+             ds["NOME"].setValue(QStringLiteral("novo"));
+             ds.post();
+         }, 3},
+        {"edit", [](Dataset& ds) {
+             ds.edit();
+             ds["NOME"].setValue(QStringLiteral("mudado"));
+             ds.post();
+         }, 2},
+        {"delete", [](Dataset& ds) { ds.remove(); }, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Dataset ds(&c);
+        ds.setSql(QStringLiteral("SELECT * FROM T_ITEM ORDER BY COD"));
+        ds.open();
+        bool fail = true;
+        int units = 0;
+        ds.writeUnit = [&](Dataset&, const std::function<void()>& write) {
+            c.retrying([&] {
+                ++units;
+                write();
+                // the work that goes with the row: a second row, refused while `fail`
+                c.execute(QStringLiteral("insert into T_ITEM (COD, NOME) values (:c, 'junto')"), {{"c", fail ? 2 : 50}});
+            });
+        };
+        try {
+            k.write(ds);
+            ADD_FAILURE() << "the unit should have failed";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::UniqueViolation) << e.text().toStdString();
+        }
+        EXPECT_EQ(units, 1);   // a refused value is not tried again
+        EXPECT_EQ(count(), 2);
+        EXPECT_EQ(nameOf(1), QStringLiteral("um"));
+        if (ds.isEditing()) {  // the row as typed, without the key the database handed out and took back
+            EXPECT_EQ(ds["NOME"].asString(), ds.state() == DsState::Insert ? QStringLiteral("novo") : QStringLiteral("mudado"));
+            EXPECT_EQ(ds["COD"].asInt(), ds.state() == DsState::Insert ? 0 : 1);
+            fail = false;
+            ds.post();
+        } else {
+            EXPECT_EQ(ds.recordCount(), 2);   // the row to delete is still there
+            fail = false;
+            k.write(ds);
+        }
+        EXPECT_EQ(ds.state(), DsState::Browse);
+        EXPECT_EQ(count(), k.countAfter + 1);   // with the row that goes with it
+        c.execute(QStringLiteral("delete from T_ITEM where COD > 2"));
+        c.execute(QStringLiteral("update or insert into T_ITEM (COD, NOME, VALOR, TIPO) values (1, 'um', 1.50, 'D') matching (COD)"));
+    }
+}

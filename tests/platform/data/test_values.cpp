@@ -141,3 +141,41 @@ TEST_F(DbValues, RowHeldElsewhereEndsInAClearConflictNotAHang) {
     EXPECT_EQ(attempts, 1);
     EXPECT_EQ(c.scalar(QStringLiteral("select S from T_VAL")).toString(), QStringLiteral("c"));
 }
+
+// A failure is classified once, from the engine's codes; a lock wait that ran out is not tried again.
+TEST_F(DbValues, FailuresAreClassifiedAndALockTimeoutIsNotRetried) {
+    auto& c = db.conn();
+    c.execute(QStringLiteral("insert into T_VAL (ID, S) values (1, 'a')"));
+    c.execute(QStringLiteral("insert into T_VAL (ID, S) values (2, 'z')"));
+    auto other = db.openAnother();
+    other->params.lockTimeoutSeconds = 2;   // the engine's wait then always lasts more than 1 s
+    other->close();
+    other->open();
+    struct Case {
+        const char* sql;
+        data::DbError::Kind kind;
+    };
+    const Case cases[] = {
+        {"update T_VAL set S = 'c' where ID = 1", data::DbError::Kind::LockTimeout},
+        {"insert into T_VAL (ID, S) values (2, 'x')", data::DbError::Kind::UniqueViolation},
+        {"update T_VAL set NO_SUCH_COLUMN = 1", data::DbError::Kind::Other},
+    };
+    data::Transaction hold(c);
+    c.execute(QStringLiteral("update T_VAL set S = 'b' where ID = 1"));
+    for (const Case& k : cases) {
+        int attempts = 0;
+        try {
+            other->retrying([&] {
+                ++attempts;
+                other->execute(QString::fromUtf8(k.sql));
+            });
+            ADD_FAILURE() << k.sql;
+        } catch (const data::DbError& e) {
+            EXPECT_EQ(e.kind(), k.kind) << k.sql << ": " << e.text().toStdString();
+            const data::DbError plain = data::inPlainWords(e, QStringLiteral("conflito"), QStringLiteral("espera"));
+            EXPECT_EQ(plain.text() == QStringLiteral("espera"), k.kind == data::DbError::Kind::LockTimeout);
+            EXPECT_EQ(plain.kind(), k.kind);
+        }
+        EXPECT_EQ(attempts, 1) << k.sql;
+    }
+}
