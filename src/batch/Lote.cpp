@@ -25,7 +25,9 @@ int gravaLote(data::Connection& c, const Conta& conta, const std::vector<Linha>&
         // undoes the whole batch, which is then written again from the start
         c.retrying([&] {
             QHash<QDate, int> ultimo;  // highest document number per day, this batch included
+            QDate desde;
             for (const Linha& l : linhas) {
+                if (!desde.isValid() || l.data < desde) desde = l.data;
                 auto it = ultimo.find(l.data);
                 if (it == ultimo.end()) {
                     const QVariant m = c.scalar(maior, {{QStringLiteral("CRed"), conta.ctreduz},
@@ -43,12 +45,22 @@ int gravaLote(data::Connection& c, const Conta& conta, const std::vector<Linha>&
                                    {QStringLiteral("DC"), l.tipoDc},
                                    {QStringLiteral("VALOR"), QVariant::fromValue(l.valor)}});
             }
-            // the whole account, inside the same transaction
-            c.execute(QStringLiteral("EXECUTE PROCEDURE P_CALSALDOSTOTAL(:E_BAN, :E_AGE)"),
-                      {{QStringLiteral("E_BAN"), conta.banco}, {QStringLiteral("E_AGE"), conta.agencia}});
+            // inside the same transaction, from the day before the earliest row written:
+            // the rows before it are untouched, and the procedure holds the account's
+            // lock, so no other workstation's write slips in between
+            if (desde.isValid())
+                c.execute(QStringLiteral("EXECUTE PROCEDURE P_CALSALDOS(:E_BAN, :E_AGE, :E_DTA)"),
+                          {{QStringLiteral("E_BAN"), conta.banco},
+                           {QStringLiteral("E_AGE"), conta.agencia},
+                           {QStringLiteral("E_DTA"), desde.addDays(-1)}});
         });
     } catch (const data::DbError& e) {
-        throw data::DbError(QStringLiteral("Nenhum lançamento foi gravado.\n\n") + e.text(), e.codes());
+        if (!e.isConflict()) throw data::DbError(QStringLiteral("Nenhum lançamento foi gravado.\n\n") + e.text(), e.codes());
+        throw data::inPlainWords(
+            e,
+            QStringLiteral("Outra estação alterou esta conta ao mesmo tempo. Nenhum lançamento foi gravado; confirme de novo."),
+            QStringLiteral("Outra estação está gravando nesta conta e não a liberou a tempo. "
+                           "Nenhum lançamento foi gravado; confirme de novo em instantes."));
     }
     return int(linhas.size());
 }

@@ -29,8 +29,8 @@ struct Linha {
     data::Money valor;
 };
 
-// Writes every row and recalculates the whole account in one transaction: all or
-// nothing. Document numbers: 1, or one above the highest the account has on that day
+// Writes every row and recalculates the account from the day before the earliest row
+// in one transaction: all or nothing. Document numbers: 1, or one above the highest the account has on that day
 // (rows of the same batch included). On any failure nothing stays written and the
 // DbError says so. Returns the rows written.
 int gravaLote(data::Connection& c, const Conta& conta, const std::vector<Linha>& linhas);

@@ -1,6 +1,6 @@
 #include "ledger/UCadExtrato.h"
 #include "ledger/ExtratoRegras.h"
-#include "ledger/Saldos.h"
+#include "ledger/Movimentacao.h"
 #include "ledger/UCadExtrato_Dig.h"
 #include "ledger/UCadExtrato_Tranf.h"
 #include "batch/UAtuLancPadr.h"
@@ -27,6 +27,7 @@
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
@@ -86,23 +87,16 @@ TFCadExtrato::TFCadExtrato(data::Connection& c, QWidget* parent)
     FDQAgencias->setSql(QStringLiteral("SELECT * FROM Agencias\nWhere CC_Ativa='S'\nOrder By COD_BANCO,Nome_BanAge"));
     FDQAgencias->readOnly = true;
 
-    FDQuery = new data::Dataset(&c, this);
-    FDQuery->setObjectName(QStringLiteral("FDQuery"));
-    FDQuery->setUpdateTable(QStringLiteral("EXTRATO"));
+    mov = new ledger::Movimentacao(c, this);
+    mov->releDesde = [this](const QDate& desde, int linha, bool posicionar) { releDesde(desde, linha, posicionar); };
+    mov->pesquisa = [this] { Pesquisa(); };
+    FDQuery = mov->FDQuery;
     FDQuery->addLookupField(QStringLiteral("TDocum"), QStringLiteral("COD_TPDOCUM"), FDQTpDocum,
                             QStringLiteral("COD_TPDOCUM"), QStringLiteral("DESCRICAO"), 15);
     FDQuery->addLookupField(QStringLiteral("DebCred"), QStringLiteral("TIPO_DC"), FDQDebCred, QStringLiteral("TIPO_DC"),
                             QStringLiteral("DESCRICAO"), 15);
     FDQuery->addLookupField(QStringLiteral("Conta"), QStringLiteral("COD_CTREDUZ"), FDQAgencias,
                             QStringLiteral("COD_CTREDUZ"), QStringLiteral("NOME_BANAGE"), 36);
-    FDQuery->beforeInsert = [this](data::Dataset& ds) { FDQueryBeforeInsert(ds); };
-    FDQuery->afterInsert = [this](data::Dataset& ds) { FDQueryAfterInsert(ds); };
-    FDQuery->afterEdit = [this](data::Dataset& ds) { FDQueryAfterEdit(ds); };
-    FDQuery->beforePost = [this](data::Dataset& ds) { FDQueryBeforePost(ds); };
-    FDQuery->afterPost = [this](data::Dataset& ds) { FDQueryAfterPost(ds); };
-    FDQuery->beforeDelete = [this](data::Dataset& ds) { FDQueryBeforeDelete(ds); };
-    FDQuery->afterDelete = [this](data::Dataset& ds) { FDQueryAfterDelete(ds); };
-    FDQuery->afterOpen = [this](data::Dataset&) { ligaCampos(); };
 
     const QString dinheiro = QStringLiteral("###,###,##0.00"), inteiro = QStringLiteral("###,###,##0");
     setDataset(FDQuery, {{kData, QStringLiteral("DATA"), 12},
@@ -219,30 +213,6 @@ TFCadExtrato::TFCadExtrato(data::Connection& c, QWidget* parent)
     resize(1000, 600);
 }
 
-QStringList TFCadExtrato::colunasProtegidas() {
-    return {QStringLiteral("SEQUENCIA"), QStringLiteral("BAIXADO"), QStringLiteral("DT_BAIXA"),
-            QStringLiteral("SALDO_PREV"), QStringLiteral("SALDO_REAL")};
-}
-
-void TFCadExtrato::protegeColunas(bool protegidas, const QStringList& quais) {
-    for (const QString& n : quais)
-        if (data::Field* f = FDQuery->findField(n)) f->readOnly = protegidas;
-}
-
-// The rules that hang on single fields; the fields exist once the query has opened.
-void TFCadExtrato::ligaCampos() {
-    data::Dataset& q = *FDQuery;
-    q[QStringLiteral("COD_TPDOCUM")].onChange = [this](data::Field& f) { FDQueryCOD_TPDOCUMChange(f); };
-    q[QStringLiteral("HISTORICO")].onChange = [this](data::Field& f) { FDQueryHISTORICOChange(f); };
-    q[kData].onChange = [this](data::Field& f) { FDQueryDATAChange(f); };
-    q[QStringLiteral("DOCUMENTO")].onChange = [this](data::Field&) {
-        if (!proprio_) documentoDigitado_ = true;
-    };
-    q[QStringLiteral("VALOR")].onSetText = [this](data::Field& f, const QString& t) { FDQueryVALORSetText(f, t); };
-    q[QStringLiteral("COD_TPDOCUM")].displayFormat = QStringLiteral("0000");
-    if (!Inserindo || !q.isEditing()) protegeColunas(true);
-}
-
 // ---------------------------------------------------------------- opening and accounts
 
 void TFCadExtrato::FormShow() {
@@ -255,10 +225,10 @@ void TFCadExtrato::FormShow() {
     }
     // no generator resynchronisation here: moving it back could hand out a number another
     // workstation holds in an insert not yet committed; the key trigger skips used numbers
-    Inserindo = false;
-    CDC = QStringLiteral("D");
-    CHis.clear();
-    CDta = QDate::currentDate();
+    mov->Inserindo = false;
+    mov->CDC = QStringLiteral("D");
+    mov->CHis.clear();
+    mov->CDta = QDate::currentDate();
     leParametros();
     FDQTpDocum->close();
     FDQTpDocum->open();
@@ -273,9 +243,9 @@ void TFCadExtrato::leParametros() {
     data::Query p(conexao, QStringLiteral("SELECT * FROM Parametros"));
     p.open();
     if (p.eof()) return;
-    if (!p.isNull(QStringLiteral("COD_BANCO"))) CBan = p.asInt(QStringLiteral("COD_BANCO"));
-    if (!p.isNull(QStringLiteral("COD_AGENCIA"))) CAge = p.asInt(QStringLiteral("COD_AGENCIA"));
-    if (!p.isNull(QStringLiteral("COD_CTREDUZ"))) CCC = p.asInt(QStringLiteral("COD_CTREDUZ"));
+    if (!p.isNull(QStringLiteral("COD_BANCO"))) mov->CBan = p.asInt(QStringLiteral("COD_BANCO"));
+    if (!p.isNull(QStringLiteral("COD_AGENCIA"))) mov->CAge = p.asInt(QStringLiteral("COD_AGENCIA"));
+    if (!p.isNull(QStringLiteral("COD_CTREDUZ"))) mov->CCC = p.asInt(QStringLiteral("COD_CTREDUZ"));
     if (!p.isNull(QStringLiteral("FANTASIA"))) {
         const QString fantasia = p.asString(QStringLiteral("FANTASIA"));
         if (auto* principal = qobject_cast<QMainWindow*>(parentWidget() ? parentWidget()->window() : nullptr))
@@ -295,7 +265,7 @@ void TFCadExtrato::Mostra_Agenc_Princ() {
         itens << ledger::itemConta(codigo, a[QStringLiteral("NOME_BANAGE")].valueAt(r).toString(),
                                    a[QStringLiteral("COD_BANCO")].valueAt(r).toInt(),
                                    a[QStringLiteral("COD_AGENCIA")].valueAt(r).toInt());
-        if (codigo == CCC) CCIni = r;
+        if (codigo == mov->CCC) CCIni = r;
     }
     GCC->addItems(itens);
 }
@@ -304,33 +274,20 @@ void TFCadExtrato::MudaCC() {
     if (GCC->count() == 0) return;
     const int codigo = ledger::codigoDoItem(GCC->currentText());
     if (GCC->findText(GCC->currentText()) < 0 || codigo <= 0) return;
-    CCC = codigo;
+    mov->CCC = codigo;
     Pesquisa();
     FDQuery->last();
-    data::Query a(conexao, QStringLiteral("SELECT * FROM Agencias Where COD_CTREDUZ = :CRed"));
-    a.setParam(QStringLiteral("CRed"), CCC);
-    a.open();
-    if (!a.eof()) {
-        CBan = a.asInt(QStringLiteral("COD_BANCO"));
-        CAge = a.asInt(QStringLiteral("COD_AGENCIA"));
-    }
+    mov->defineConta(codigo);
     if (!FDQuery->isEmpty()) posiciona();
-    else if (contaSemLancamentos()) CriaSaldoInicial();
+    else if (mov->contaSemLancamentos()) CriaSaldoInicial();
     acompanhaConta();
-}
-
-bool TFCadExtrato::contaSemLancamentos() const {
-    return conexao
-        .scalar(QStringLiteral("select first 1 SEQUENCIA from EXTRATO where COD_CTREDUZ = :CRed"),
-                {{QStringLiteral("CRed"), CCC}})
-        .isNull();
 }
 
 // The statement of the working account with the search conditions; `extra` narrows it
 // further (the tail of a re-read).
 QString TFCadExtrato::sqlPesquisa(const QString& extra, QVariantMap& params) const {
     QString sql = QStringLiteral(" SELECT * FROM Extrato Where COD_CTREDUZ=:CRed");
-    params.insert(QStringLiteral("CRed"), CCC);
+    params.insert(QStringLiteral("CRed"), mov->CCC);
     const QString texto = GDes->text();
     if (!texto.isEmpty()) {
         sql += QStringLiteral(" and (") + widgets::SearchBar::likeClause(QStringLiteral("HISTORICO")) +
@@ -406,11 +363,11 @@ int TFCadExtrato::primeiraLinhaEm(const QDate& dia) const {
 
 void TFCadExtrato::posiciona() {
     if (FDQuery->isEmpty()) return;
-    int linha = primeiraLinhaEm(CDta);
+    int linha = primeiraLinhaEm(mov->CDta);
     if (linha < 0) {
         const QVariant antes = conexao.scalar(
             QStringLiteral(" select first 1 data from extrato Where data < :Dta Order By data descending"),
-            {{QStringLiteral("Dta"), CDta}});
+            {{QStringLiteral("Dta"), mov->CDta}});
         if (antes.isNull()) linha = FDQuery->recordCount() - 1;
         else linha = primeiraLinhaEm(antes.toDate());
     }
@@ -418,22 +375,7 @@ void TFCadExtrato::posiciona() {
 }
 
 void TFCadExtrato::CriaSaldoInicial() {
-    data::Query t(conexao, QStringLiteral(
-        " select * from TP_DOCUM Where ((upper(DESCRICAO) like '%APL%')     or (upper(DESCRICAO) like '%JUR%')"
-        "     or (upper(DESCRICAO) like '%SAL%')     or (upper(DESCRICAO) like '%DEP%')) order By DESCRICAO"));
-    t.open();
-    if (!t.eof()) CTDc = t.asInt(QStringLiteral("COD_TPDOCUM"));
-    t.close();
-    const QDate inicio = ledger::inicioDoAno(QDate::currentDate());
-    conexao.execute(
-        QStringLiteral("insert into EXTRATO (SEQUENCIA, DATA, COD_CTREDUZ, COD_BANCO, COD_AGENCIA, COD_TPDOCUM, "
-                       "DOCUMENTO, IDENTIFICACAO, HISTORICO, TIPO_DC, BAIXADO, DT_BAIXA, VALOR, SALDO_PREV, SALDO_REAL) "
-                       "values (0, :Dta, :CRed, :Ban, :Age, :TDc, :Doc, 0, 'SALDO INICIAL', 'C', 'S', :Dta, 0, 0, 0)"),
-        {{QStringLiteral("Dta"), inicio}, {QStringLiteral("CRed"), CCC}, {QStringLiteral("Ban"), CBan},
-         {QStringLiteral("Age"), CAge}, {QStringLiteral("TDc"), CTDc},
-         {QStringLiteral("Doc"), ledger::proximoDocumento(conexao, CCC, inicio)}});
-    // the row carries the account's opening balance, as every later row will
-    ledger::CalculaSaldos(conexao, CBan, CAge, inicio.addDays(-1));
+    mov->criaSaldoInicial();
     Pesquisa();
 }
 
@@ -453,7 +395,7 @@ void TFCadExtrato::BProxClick() {
 
 void TFCadExtrato::BConectaClick() {
     if (!trocaBanco || !trocaBanco()) return;
-    CCC = 1;
+    mov->CCC = 1;
     leParametros();
     FDQTpDocum->close();
     FDQTpDocum->open();
@@ -487,14 +429,10 @@ void TFCadExtrato::BNovoClick() {
 void TFCadExtrato::BBaixaClick() {
     if (!FDQuery->isActive() || FDQuery->isEmpty()) return;
     data::Dataset& q = *FDQuery;
-    CDta = q[kData].asDate();
+    mov->CDta = q[kData].asDate();
     const QStringList baixa{QStringLiteral("BAIXADO"), QStringLiteral("DT_BAIXA")};
-    protegeColunas(false, baixa);
-    struct Protege {
-        TFCadExtrato* w;
-        QStringList c;
-        ~Protege() { w->protegeColunas(true, c); }
-    } protege{this, baixa};
+    mov->protegeColunas(false, baixa);
+    auto protege = qScopeGuard([&] { mov->protegeColunas(true, baixa); });
     q.edit();
     if (q[QStringLiteral("BAIXADO")].asString() == QLatin1String("N")) {
         q[QStringLiteral("BAIXADO")].setValue(QStringLiteral("S"));
@@ -505,7 +443,7 @@ void TFCadExtrato::BBaixaClick() {
     }
     q.post();
     if (!q.isEditing()) {
-        const int linha = primeiraLinhaEm(CDta);
+        const int linha = primeiraLinhaEm(mov->CDta);
         if (linha >= 0) q.setRecNo(linha);
     }
 }
@@ -521,17 +459,13 @@ void TFCadExtrato::BRecalcClick() {
         FDQuery->post();
         if (FDQuery->isEditing()) return;
     }
-    ledger::CalculaSaldosTotal(conexao, CBan, CAge);
+    mov->recalculaTudo();
     Pesquisa();
 }
 
 void TFCadExtrato::BTransfClick() {
     if (!FDQuery->isActive() || FDQuery->isEmpty()) return;
-    // a row still being typed is stored first: the transfer copies the stored entry
-    if (FDQuery->isEditing()) {
-        FDQuery->post();
-        if (FDQuery->isEditing()) return;
-    }
+    // a row still being typed is stored with its mirror, in the same unit of work
     TFCadExtrato_Tranf dialogo(*this, this);
     widgets::showModal(dialogo);
 }
@@ -540,40 +474,26 @@ void TFCadExtrato::BTransfClick() {
 void TFCadExtrato::BImprimeClick() {
     const QDate hoje = QDate::currentDate();
     const report::Prepared extrato =
-        reports::prepararExtrato(conexao, {CBan, CAge}, hoje.addDays(-30), hoje.addDays(10));
+        reports::prepararExtrato(conexao, {mov->CBan, mov->CAge}, hoje.addDays(-30), hoje.addDays(10));
     report::showPreview(extrato, this, QString(), QStringLiteral("Extrato"));
 }
 
 void TFCadExtrato::RepeteLancam() {
     if (!FDQuery->isActive() || !FDQuery->isEditing()) return;
     data::Dataset& q = *FDQuery;
-    q[QStringLiteral("COD_TPDOCUM")].setValue(CTDc);
-    q[QStringLiteral("HISTORICO")].setValue(CHis);
-    q[QStringLiteral("TIPO_DC")].setValue(CDC);
-    q[QStringLiteral("VALOR")].setValue(QVariant::fromValue(CVal));
+    q[QStringLiteral("COD_TPDOCUM")].setValue(mov->CTDc);
+    q[QStringLiteral("HISTORICO")].setValue(mov->CHis);
+    q[QStringLiteral("TIPO_DC")].setValue(mov->CDC);
+    q[QStringLiteral("VALOR")].setValue(QVariant::fromValue(mov->CVal));
 }
 
 // ---------------------------------------------------------------- closing
-
-QString TFCadExtrato::motivoIncompleto() const {
-    if (!FDQuery->isActive() || !FDQuery->isEditing()) return QString();
-    const data::Dataset& q = *FDQuery;
-    const QStringList f = ledger::faltas({q[QStringLiteral("COD_CTREDUZ")].asInt(), q[QStringLiteral("COD_TPDOCUM")].asInt(),
-                                          !q[QStringLiteral("VALOR")].isNull(), q[QStringLiteral("HISTORICO")].asString(),
-                                          q[QStringLiteral("TIPO_DC")].asString()});
-    if (f.isEmpty()) return QString();
-    QString falta = f.last();
-    if (f.size() > 1) falta = QStringList(f.mid(0, f.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" e ") + falta;
-    return S("O lançamento de %1, documento %2, está incompleto: falta %3.\n"
-             "Complete-o ou cancele-o (Esc) antes de sair.")
-        .arg(formato::date(q[kData].asDate()), q[QStringLiteral("DOCUMENTO")].asString(), falta);
-}
 
 bool TFCadExtrato::FormClose() {
     if (FDQuery->isActive() && FDQuery->isEditing()) {
         if (!widgets::guard([this] { FDQuery->post(); })) return false;
         if (FDQuery->isEditing()) {
-            widgets::showMessage(motivoIncompleto(), QStringLiteral("ATENÇÃO:"));
+            widgets::showMessage(mov->motivoIncompleto(), QStringLiteral("ATENÇÃO:"));
             return false;
         }
     }
@@ -582,7 +502,7 @@ bool TFCadExtrato::FormClose() {
         x.open();
         x.close();
         conexao.execute(QStringLiteral("update PARAMETROS set COD_CTREDUZ = :CRed, COD_BANCO = :Ban, COD_AGENCIA = :Age"),
-                        {{QStringLiteral("CRed"), CCC}, {QStringLiteral("Ban"), CBan}, {QStringLiteral("Age"), CAge}});
+                        {{QStringLiteral("CRed"), mov->CCC}, {QStringLiteral("Ban"), mov->CBan}, {QStringLiteral("Age"), mov->CAge}});
     });
 }
 
@@ -607,17 +527,17 @@ void TFCadExtrato::BLancSaldoClick() {
     {
         TFCadExtrato_Dif dialogo(conexao, *FDQuery, this);
         dialogo.contas = itensContas();
-        dialogo.CCC = CCC;
-        dialogo.CDta = CDta;
-        dialogo.CTDc = CTDc;
-        dialogo.protegeColunas = [this](bool protegidas) { protegeColunas(protegidas); };
+        dialogo.CCC = mov->CCC;
+        dialogo.CDta = mov->CDta;
+        dialogo.CTDc = mov->CTDc;
+        dialogo.protegeColunas = [this](bool protegidas) { mov->protegeColunas(protegidas); };
         widgets::showModal(dialogo);
     }
     if (!FDQuery->isEditing()) FDQuery->refresh();
 }
 
 void TFCadExtrato::BDisponibClick() {
-    TFCadExtrato_Disp janela(conexao, CDta, this);
+    TFCadExtrato_Disp janela(conexao, mov->CDta, this);
     widgets::showModal(janela);
 }
 
@@ -636,7 +556,7 @@ void TFCadExtrato::BParcelasClick() {
 }
 
 void TFCadExtrato::BGrafClick() {
-    TFGrafSaldo janela(conexao, GCC->currentText(), CBan, CAge, this);
+    TFGrafSaldo janela(conexao, GCC->currentText(), mov->CBan, mov->CAge, this);
     widgets::showModal(janela);
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include "platform/data/Money.h"
 #include "platform/widgets/JanelaCadastro.h"
 #include <QDate>
 #include <functional>
@@ -20,12 +19,14 @@ class MoneyEdit;
 }
 namespace ledger {
 class ExtratoAoVivo;
+class Movimentacao;
 }
 
 // The statement of one account: every entry in date order with the forecast and real
 // balances after it; entries are typed in the grid or in the entry dialog, settled,
-// deleted, repeated and transferred from here. Balances are computed by the database
-// after every change; the window re-reads the rows.
+// deleted, repeated and transferred from here. The writes and their rules live in
+// ledger::Movimentacao (each write one unit with its recalculation); the window shows
+// the rows and re-reads the ones a write changed.
 class TFCadExtrato : public widgets::JanelaCadastro {
     Q_OBJECT
 public:
@@ -51,14 +52,9 @@ public:
         *BParcelas, *BGraf;
     QPushButton* BImportaOfx;   // F9: bank statement file (OFX)
 
-    // --- working state read by the dialogs
-    int CCC = 0, CBan = 0, CAge = 0, CCIni = 0;
-    QDate CDta;
-    int CTDc = 0;
-    QString CHis;
-    QString CDC = QStringLiteral("D");
-    data::Money CVal;
-    bool Inserindo = false;
+    // --- the statement's writes, its rules and the working state the dialogs share
+    ledger::Movimentacao* mov;
+    int CCIni = 0;   // the account list's item of the working account
 
     // Switches the database through the chooser; true when the chooser was shown.
     // Set by the program (the chooser lives with the main window).
@@ -95,23 +91,8 @@ public:
     // false keeps the window open (a pending row that cannot be stored)
     bool FormClose();
 
-    // --- rules of the statement query
-    void FDQueryBeforeInsert(data::Dataset& ds);
-    void FDQueryAfterInsert(data::Dataset& ds);
-    void FDQueryAfterEdit(data::Dataset& ds);
-    void FDQueryBeforePost(data::Dataset& ds);
-    void FDQueryAfterPost(data::Dataset& ds);
-    void FDQueryBeforeDelete(data::Dataset& ds);
-    void FDQueryAfterDelete(data::Dataset& ds);
-    void FDQueryCOD_TPDOCUMChange(data::Field& f);
-    void FDQueryHISTORICOChange(data::Field& f);
-    void FDQueryDATAChange(data::Field& f);
-    void FDQueryVALORSetText(data::Field& f, const QString& texto);
     widgets::DBGrid::Colors GrExtDrawColumnCell(int row, const data::Field& field, bool selected) const;
 
-    // the five columns only the writers of the statement fill: read-only unless opened here
-    void protegeColunas(bool protegidas, const QStringList& quais = colunasProtegidas());
-    static QStringList colunasProtegidas();
     // moves to the first row of the working date (or the latest date before it)
     void posiciona();
     int primeiraLinhaEm(const QDate& dia) const;
@@ -126,8 +107,6 @@ public:
     void acompanhaConta();
     void atualizaDeOutraEstacao(const QDate& desde);
     QString sqlPesquisa(const QString& extra, QVariantMap& params) const;
-    // the pending row's problem, or empty when there is none
-    QString motivoIncompleto() const;
 
     void done(int r) override;
 
@@ -135,12 +114,4 @@ private:
     void ligaAoVivo();
     QDate releituraPendente_;      // another workstation's change not read yet
     void leParametros();
-    void ligaCampos();
-    void documentoDoDia();
-    bool contaSemLancamentos() const;
-    QDate dataAntiga_;             // the row's date when its edit began
-    QDate excluidaData_;
-    int excluidaBan_ = 0, excluidaAge_ = 0;
-    bool documentoDigitado_ = false;
-    bool proprio_ = false;         // the rules themselves are assigning
 };

@@ -1,5 +1,6 @@
 #include "ledger/UCadExtrato_Dig.h"
 #include "ledger/ExtratoRegras.h"
+#include "ledger/Movimentacao.h"
 #include "ledger/UCadExtrato.h"
 #include "masterdata/UConsHistor.h"
 #include "masterdata/UConsTipDocum.h"
@@ -186,7 +187,7 @@ void TFCadExtrato_Dig::FormShow() {
 
 void TFCadExtrato_Dig::Novo() {
     q_.append();
-    extrato_.protegeColunas(false, {QStringLiteral("BAIXADO"), QStringLiteral("DT_BAIXA")});
+    extrato_.mov->protegeColunas(false, {QStringLiteral("BAIXADO"), QStringLiteral("DT_BAIXA")});
     q_[QStringLiteral("BAIXADO")].setValue(QStringLiteral("N"));
     q_[QStringLiteral("DT_BAIXA")].clear();
     GsitChange();
@@ -247,7 +248,7 @@ void TFCadExtrato_Dig::BHistClick() {
 }
 
 void TFCadExtrato_Dig::BHisClick() {
-    if (extrato_.CHis == QLatin1String("*") || !q_.isEditing()) return;
+    if (extrato_.mov->CHis == QLatin1String("*") || !q_.isEditing()) return;
     if (anterior.tem) {
         q_[QStringLiteral("COD_TPDOCUM")].setValue(anterior.tpdocum);
         q_[QStringLiteral("HISTORICO")].setValue(anterior.historico);
@@ -295,7 +296,7 @@ void TFCadExtrato_Dig::encerra() {
     widgets::guard([this] {
         if (q_.isActive() && q_.isEditing()) q_.cancel();
     });
-    extrato_.protegeColunas(true, {QStringLiteral("BAIXADO"), QStringLiteral("DT_BAIXA")});
+    extrato_.mov->protegeColunas(true, {QStringLiteral("BAIXADO"), QStringLiteral("DT_BAIXA")});
 }
 
 void TFCadExtrato_Dig::done(int r) {

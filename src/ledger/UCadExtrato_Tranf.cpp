@@ -1,9 +1,8 @@
 #include "ledger/UCadExtrato_Tranf.h"
 #include "ledger/ExtratoRegras.h"
-#include "ledger/Saldos.h"
+#include "ledger/Movimentacao.h"
 #include "ledger/UCadExtrato.h"
 #include "platform/data/Dataset.h"
-#include "platform/data/Query.h"
 #include "platform/widgets/FocusKeys.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/JanelaCadastro.h"
@@ -78,65 +77,21 @@ void TFCadExtrato_Tranf::BConfTransfClick() {
     if (GCC->count() == 0) return;
     if (GCC->findText(GCC->currentText()) < 0) return;   // a typed text that is no account
     const int destino = ledger::codigoDoItem(GCC->currentText());
-    if (destino == extrato_.CCC) {
+    ledger::Movimentacao& mov = *extrato_.mov;
+    if (destino == mov.CCC) {
         widgets::showMessage(S("Atenção: É a mesma conta..."));
         return;
     }
-    data::Connection& c = extrato_.conexao;
-    data::Query conta(c, QStringLiteral("SELECT * FROM Agencias Where COD_CTREDUZ = :CRed"));
-    conta.setParam(QStringLiteral("CRed"), destino);
-    conta.open();
-    if (conta.eof()) return;
-    const int banco = conta.asInt(QStringLiteral("COD_BANCO")), agencia = conta.asInt(QStringLiteral("COD_AGENCIA"));
-    conta.close();
-
-    data::Dataset& q = *extrato_.FDQuery;
-    if (!q.isActive() || q.isEmpty() || q.state() == data::DsState::Insert) {
+    const data::Dataset& q = *mov.FDQuery;
+    if (!q.isActive() || q.isEmpty()) {
         reject();
         return;
     }
-    data::Query origem(c, QStringLiteral("SELECT * FROM Extrato Where SEQUENCIA = :Seq"));
-    origem.setParam(QStringLiteral("Seq"), q[QStringLiteral("SEQUENCIA")].asInt());
-    origem.open();
-    if (origem.eof()) {
-        reject();
+    // the entry (stored, or still being typed), its mirror and both recalculations
+    mov.transfere(destino, GDCDebito->isChecked() ? QStringLiteral("D") : QStringLiteral("C"));
+    if (q.isEditing()) {   // the row being typed is incomplete: nothing stored
+        widgets::showMessage(mov.motivoIncompleto(), QStringLiteral("ATENÇÃO:"));
         return;
     }
-    const QDate dia = origem.asDate(QStringLiteral("DATA"));
-    const QVariant tipo = origem.value(QStringLiteral("COD_TPDOCUM"));
-    const QVariant documento = origem.value(QStringLiteral("DOCUMENTO"));
-    const QString historico = origem.asString(QStringLiteral("HISTORICO"));
-    const QVariant valor = origem.value(QStringLiteral("VALOR"));
-    origem.close();
-
-    q.close();
-    q.open();
-    q.append();
-    extrato_.protegeColunas(false);
-    struct Protege {
-        TFCadExtrato& e;
-        ~Protege() { e.protegeColunas(true); }
-    } protege{extrato_};
-    q[QStringLiteral("SEQUENCIA")].setValue(0);
-    q[QStringLiteral("DATA")].setValue(dia);
-    q[QStringLiteral("COD_CTREDUZ")].setValue(destino);
-    q[QStringLiteral("COD_BANCO")].setValue(banco);
-    q[QStringLiteral("COD_AGENCIA")].setValue(agencia);
-    q[QStringLiteral("COD_TPDOCUM")].setValue(tipo);
-    q[QStringLiteral("IDENTIFICACAO")].setValue(0);
-    q[QStringLiteral("HISTORICO")].setValue(historico);
-    q[QStringLiteral("TIPO_DC")].setValue(GDCDebito->isChecked() ? QStringLiteral("D") : QStringLiteral("C"));
-    q[QStringLiteral("BAIXADO")].setValue(QStringLiteral("N"));
-    q[QStringLiteral("DT_BAIXA")].clear();
-    q[QStringLiteral("VALOR")].setValue(valor);
-    q[QStringLiteral("SALDO_PREV")].setValue(QVariant::fromValue(data::Money()));
-    q[QStringLiteral("SALDO_REAL")].setValue(QVariant::fromValue(data::Money()));
-    // the source's number, unless the receiving account already uses numbers that day
-    const QVariant maior = c.scalar(QStringLiteral("select Max(DOCUMENTO) from Extrato Where COD_CTREDUZ = :CRed and Data = :Dta"),
-                                    {{QStringLiteral("CRed"), destino}, {QStringLiteral("Dta"), dia}});
-    q[QStringLiteral("DOCUMENTO")].setValue(maior.isNull() ? documento : QVariant(ledger::documentoSeguinte(maior)));
-    q.post();
-    if (q.isEditing()) return;   // refused by the completeness check: nothing stored
-    ledger::CalculaSaldos(c, banco, agencia, dia.addDays(-1));
     accept();
 }

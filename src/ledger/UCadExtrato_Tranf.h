@@ -9,7 +9,8 @@ class QGroupBox;
 
 // A transfer between two of the company's accounts: the statement's current entry is
 // mirrored into the account chosen here (same date, type, history and value, the side
-// chosen), through the statement's query so that its rules apply.
+// chosen); the entry (when still being typed), the mirror and both recalculations are
+// one unit of work.
 class TFCadExtrato_Tranf : public QDialog {
     Q_OBJECT
 public:

@@ -24,6 +24,7 @@ TFCadBancos::TFCadBancos(data::Connection& conexao, QWidget* parent)
     FDQuery->beforePost = [this](data::Dataset& ds) { FDQueryBeforePost(ds); };
     FDQuery->afterPost = [this](data::Dataset& ds) { FDQueryAfterPost(ds); };
     FDQuery->beforeDelete = [this](data::Dataset& ds) { FDQueryBeforeDelete(ds); };
+    FDQuery->writeUnit = [this](data::Dataset& ds, const std::function<void()>& grava) { gravaBanco(ds, grava); };
     setDataset(FDQuery, {{kCodBanco, kCodBanco, 10}, {kNome, kNome, 15}});
     resize(360, 420);
 }
@@ -57,19 +58,29 @@ void TFCadBancos::FDQueryBeforePost(data::Dataset& ds) {
     }
 }
 
-void TFCadBancos::FDQueryAfterPost(data::Dataset& ds) {
-    ds.refresh();
-    if (codigoGravado_.isNull()) return;  // a new bank has no accounts yet
+void TFCadBancos::FDQueryAfterPost(data::Dataset& ds) { ds.refresh(); }
+
+// The bank's row and the copies of its name in its accounts commit together or not at all.
+void TFCadBancos::gravaBanco(data::Dataset& ds, const std::function<void()>& grava) {
+    const bool renomeia = ds.isEditing() && !codigoGravado_.isNull();  // a new bank has no accounts yet
     const QVariant codigo = codigoGravado_;
     const QString nome = nomeGravado_;
-    // both copies of the name change together, or neither
-    conexao_.retrying([&] {
-        conexao_.execute(QStringLiteral(" Update Agencias    set Agencias.NOME_BANCO=:Nome Where Agencias.COD_BANCO=:Codigo"),
-                         {{QStringLiteral("Nome"), nome}, {QStringLiteral("Codigo"), codigo}});
-        conexao_.execute(QStringLiteral(" Update Agencias    set Agencias.NOME_BANAGE=Agencias.NOME_BANCO||'-'||Agencias.nome "
-                                        "Where Agencias.COD_BANCO=:Codigo"),
-                         {{QStringLiteral("Codigo"), codigo}});
-    });
+    try {
+        conexao_.retrying([&] {
+            grava();
+            if (!renomeia) return;
+            conexao_.execute(QStringLiteral(" Update Agencias    set Agencias.NOME_BANCO=:Nome Where Agencias.COD_BANCO=:Codigo"),
+                             {{QStringLiteral("Nome"), nome}, {QStringLiteral("Codigo"), codigo}});
+            conexao_.execute(QStringLiteral(" Update Agencias    set Agencias.NOME_BANAGE=Agencias.NOME_BANCO||'-'||Agencias.nome "
+                                            "Where Agencias.COD_BANCO=:Codigo"),
+                             {{QStringLiteral("Codigo"), codigo}});
+        });
+    } catch (const data::DbError& e) {
+        throw data::inPlainWords(
+            e, QStringLiteral("Outra estação alterou este banco ou suas contas ao mesmo tempo. Nada foi gravado; confirme de novo."),
+            QStringLiteral("Outra estação está alterando este banco ou suas contas e não os liberou a tempo. "
+                           "Nada foi gravado; confirme de novo em instantes."));
+    }
 }
 
 void TFCadBancos::FDQueryBeforeDelete(data::Dataset& ds) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/widgets/JanelaCadastro.h"
 #include <QVariant>
+#include <functional>
 
 namespace data {
 class Connection;
@@ -26,6 +27,7 @@ public:
 
 private:
     bool temAgencias(const QVariant& codigo) const;
+    void gravaBanco(data::Dataset& ds, const std::function<void()>& grava);
 
     data::Connection& conexao_;
     QVariant codigoLido_;    // COD_BANCO of the row in edit as it was read; null for a new row

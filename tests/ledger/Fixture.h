@@ -1,6 +1,7 @@
 #pragma once
 // A small company: three active accounts and an inactive one, four document types,
 // the company record pointing at account 2.
+#include "ledger/Movimentacao.h"
 #include "ledger/UCadExtrato.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Money.h"

@@ -160,7 +160,7 @@ TEST_F(Extrato, TransferWritesTheMirrorEntry) {
         EXPECT_EQ(achado->baixado, S("N"));
         confereSaldos(2);
         confereSaldos(1);
-        EXPECT_EQ(w->CCC, 1);   // the statement still shows account 1
+        EXPECT_EQ(w->mov->CCC, 1);   // the statement still shows account 1
         q.locate(QStringLiteral("DOCUMENTO"), 7);
     }
     EXPECT_EQ(conta(1), 1);   // the source is left as it was

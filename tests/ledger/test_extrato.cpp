@@ -56,10 +56,10 @@ TEST_F(Extrato, OpensOnTheCompanysAccountWithCaptionsListAndOpeningRow) {
     EXPECT_EQ(w.GCC->itemText(0), S("0001-ALFA-Centro (1/10)"));
     EXPECT_EQ(w.GCC->itemText(2), S("0003-BETA-Sul (2/30)"));
     EXPECT_EQ(w.GCC->currentIndex(), 1);
-    EXPECT_EQ(w.CCC, 2);
-    EXPECT_EQ(w.CBan, 1);
-    EXPECT_EQ(w.CAge, 20);
-    EXPECT_EQ(w.CDta, hoje);
+    EXPECT_EQ(w.mov->CCC, 2);
+    EXPECT_EQ(w.mov->CBan, 1);
+    EXPECT_EQ(w.mov->CAge, 20);
+    EXPECT_EQ(w.mov->CDta, hoje);
     // an account without entries gets its opening row, carrying the opening balance
     const auto l = linhas(2);
     ASSERT_EQ(l.size(), 1u);
@@ -75,7 +75,7 @@ TEST_F(Extrato, OpensOnTheCompanysAccountWithCaptionsListAndOpeningRow) {
     // the account with entries keeps them, the grid shows them with the lookups
     lanca(1, hoje, 1, "D", 1000);
     w.BAntClick();
-    EXPECT_EQ(w.CCC, 1);
+    EXPECT_EQ(w.mov->CCC, 1);
     EXPECT_EQ(conta(1), 1);
     EXPECT_EQ(w.FDQuery->field(QStringLiteral("DebCred")).displayText(), S("Débito"));
     EXPECT_EQ(w.FDQuery->field(QStringLiteral("TDocum")).displayText(), S("CHEQUE"));
@@ -133,7 +133,7 @@ TEST_F(Extrato, SearchIsBoundAndAnEmptyResultWritesNoOpeningRow) {
     }
     w->GDes->setText(S("nada"));
     w->BProxClick();   // an account without entries still gets its opening row
-    EXPECT_EQ(w->CCC, 2);
+    EXPECT_EQ(w->mov->CCC, 2);
     EXPECT_EQ(conta(2), 1);
     w->SpeedButton1Click();
     EXPECT_TRUE(w->GDes->text().isEmpty());
@@ -171,7 +171,7 @@ TEST_F(Extrato, NewRowsTakeTheirDefaultsAndDocumentNumbers) {
     q[QStringLiteral("VALOR")].setText(S("1.234,56"));
     q.post();
     EXPECT_EQ(q.state(), data::DsState::Browse);
-    EXPECT_EQ(w->CDta, hoje.addDays(-10));
+    EXPECT_EQ(w->mov->CDta, hoje.addDays(-10));
     EXPECT_EQ(q[QStringLiteral("DATA")].asDate(), hoje.addDays(-10));   // positioned on the stored row's day
     EXPECT_FALSE(w->Inserindo);
     auto l = linhas(1);
@@ -212,9 +212,9 @@ TEST_F(Extrato, IncompleteRowsAreRefusedSilentlyAndTheWorkingValuesRemembered) {
         q.post();
         EXPECT_EQ(q.state(), data::DsState::Insert);
         EXPECT_EQ(conta(2), 1);
-        EXPECT_EQ(w->CTDc, c.tipo);
-        EXPECT_EQ(w->CDC, QString::fromLatin1(c.dc));
-        EXPECT_EQ(w->CVal, R(777));
+        EXPECT_EQ(w->mov->CTDc, c.tipo);
+        EXPECT_EQ(w->mov->CDC, QString::fromLatin1(c.dc));
+        EXPECT_EQ(w->mov->CVal, R(777));
         q.cancel();
     }
     EXPECT_TRUE(rec.entries.empty());
@@ -319,11 +319,11 @@ TEST_F(Extrato, RecalculateAllAndAccountsWrapAround) {
     confereSaldos(1);
     EXPECT_EQ(w->FDQuery->field(QStringLiteral("SALDO_PREV")).asMoney(), R(110000));
     w->BAntClick();   // first -> last
-    EXPECT_EQ(w->CCC, 3);
-    EXPECT_EQ(w->CBan, 2);
-    EXPECT_EQ(w->CAge, 30);
+    EXPECT_EQ(w->mov->CCC, 3);
+    EXPECT_EQ(w->mov->CBan, 2);
+    EXPECT_EQ(w->mov->CAge, 30);
     w->BProxClick();  // last -> first
-    EXPECT_EQ(w->CCC, 1);
+    EXPECT_EQ(w->mov->CCC, 1);
 }
 
 TEST_F(Extrato, ClosingSavesTheAccountAndAnIncompleteRowSaysWhy) {
@@ -347,7 +347,7 @@ TEST_F(Extrato, ClosingSavesTheAccountAndAnIncompleteRowSaysWhy) {
         EXPECT_EQ(conn().scalar(QStringLiteral("select COD_AGENCIA from PARAMETROS")).toInt(), 30);
     }
     auto w = abre();
-    EXPECT_EQ(w->CCC, 3);
+    EXPECT_EQ(w->mov->CCC, 3);
     EXPECT_EQ(w->GCC->currentIndex(), 2);
 }
 
@@ -467,7 +467,7 @@ TEST_F(Extrato, TheGridMatchesTheStoredStatementAfterEveryChange) {
 
 TEST_F(Extrato, DatabaseSwitchRereadsTheCompanyAndTheAccounts) {
     auto w = abre();
-    EXPECT_EQ(w->CCC, 2);
+    EXPECT_EQ(w->mov->CCC, 2);
     int chamadas = 0;
     w->trocaBanco = [&] {   // no connections file: nothing happens
         ++chamadas;
@@ -475,7 +475,7 @@ TEST_F(Extrato, DatabaseSwitchRereadsTheCompanyAndTheAccounts) {
     };
     w->BProxClick();
     w->BConectaClick();
-    EXPECT_EQ(w->CCC, 3);
+    EXPECT_EQ(w->mov->CCC, 3);
     // the chooser ran (here: the other database's company works on account 1, a new account exists)
     w->trocaBanco = [&] {
         ++chamadas;
@@ -486,7 +486,7 @@ TEST_F(Extrato, DatabaseSwitchRereadsTheCompanyAndTheAccounts) {
     };
     w->BConectaClick();
     EXPECT_EQ(chamadas, 2);
-    EXPECT_EQ(w->CCC, 1);
+    EXPECT_EQ(w->mov->CCC, 1);
     EXPECT_EQ(w->GCC->count(), 4);
     EXPECT_EQ(w->GCC->currentText(), S("0001-ALFA-Centro (1/10)"));
     EXPECT_EQ(w->windowTitle(), S("Manutenção da Movimentação Bancária (Outra)"));

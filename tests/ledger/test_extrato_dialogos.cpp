@@ -17,7 +17,7 @@ TEST_F(Extrato, ButtonsOpenTheirWindowsWithTheWorkingState) {
     lanca(2, hoje.addDays(-2), 1, "C", 100000, true);
     conn().execute(QStringLiteral("insert into TP_DOCUM (COD_TPDOCUM, DESCRICAO, TIPO_DC) values (9, 'JUROS', 'C')"));
     auto w = abre();
-    ASSERT_EQ(w->CCC, 2);
+    ASSERT_EQ(w->mov->CCC, 2);
     QStringList abertas;
     widgets::setModalHandler([&](QDialog& d) -> int {
         abertas << QString::fromLatin1(d.metaObject()->className());
@@ -32,7 +32,7 @@ TEST_F(Extrato, ButtonsOpenTheirWindowsWithTheWorkingState) {
         }
         if (auto* f = dynamic_cast<TFCadExtrato_Disp*>(&d)) {
             f->FormShow();
-            EXPECT_EQ(f->GDtD->date(), w->CDta);
+            EXPECT_EQ(f->GDtD->date(), w->mov->CDta);
         }
         if (auto* f = dynamic_cast<TFAtuLancPadr*>(&d)) {
             EXPECT_EQ(f->contasExtrato.size(), w->GCC->count());
