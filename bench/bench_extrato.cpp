@@ -1,9 +1,9 @@
 // The statement window over one account of 100,000 entries: opening it until the
 // positioned row shows (against the bare forward-only read of the same rows), posting a
-// new entry on the last date, settling one (F2) and deleting one (F3), each with the
-// recalculation and the refreshed grid. Beside them: the first recalculation of the last
-// day after a change (the one that rewrites it) and the clean-up of old row versions
-// left by a mass update.
+// new entry on the last date, settling one (F2) and deleting one (F3), each one unit of
+// work with its recalculation (under the account's lock), and the refreshed grid. Beside
+// them: the first recalculation of the last day after a change (the one that rewrites
+// it) and the clean-up of old row versions left by a mass update.
 #include "common.h"
 #include "ledger/UCadExtrato.h"
 #include "platform/data/Dataset.h"
@@ -115,9 +115,9 @@ int main(int argc, char** argv) {
         mostra(w);
         exclui.push_back(te.seconds());
     }
-    std::printf("post one entry on the last date (recalculation + grid): %8.1f ms (goal <= 100 ms)\n", mediana(posta) * 1000);
-    std::printf("settle one (F2) (recalculation + grid):                 %8.1f ms\n", mediana(baixa) * 1000);
-    std::printf("delete one (F3) (recalculation + grid):                 %8.1f ms\n", mediana(exclui) * 1000);
+    std::printf("post one entry on the last date (one unit + grid):      %8.1f ms (goal <= 30 ms)\n", mediana(posta) * 1000);
+    std::printf("settle one (F2) (one unit + grid):                      %8.1f ms (goal <= 30 ms)\n", mediana(baixa) * 1000);
+    std::printf("delete one (F3) (one unit + grid):                      %8.1f ms (goal <= 30 ms)\n", mediana(exclui) * 1000);
     std::printf("rows now: %d\n", q.recordCount());
     w.FDQuery->cancel();
     w.hide();

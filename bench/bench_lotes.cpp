@@ -1,6 +1,7 @@
 // Batch posting into an account of 100,000 entries: a month of 200 standard entries and
-// a series of 240 instalments, each written with its document numbers and the full
-// recalculation of the account in one transaction, against inserting the same rows bare
+// a series of 240 instalments, each written with its document numbers and the
+// recalculation from the day before its earliest entry in one transaction (goal: at most
+// 3 x the bare insert), against inserting the same rows bare
 // (one prepared insert per row, one transaction, no numbering, no recalculation).
 #include "batch/Lote.h"
 #include "common.h"
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
             melhorLote = std::min(melhorLote, t.seconds());
             proximo = batch::primeiroDoMesSeguinte(linhas.back().data);
         }
-        std::printf("%-32s bare insert %7.1f ms | posted with numbering and full recalculation %7.1f ms | ratio %5.1fx\n",
+        std::printf("%-32s bare insert %7.1f ms | posted with numbering and recalculation %7.1f ms | ratio %5.1fx (goal <= 3x)\n",
                     k.nome, melhorBare * 1e3, melhorLote * 1e3, melhorLote / melhorBare);
     }
     // what the recalculation costs alone, and what a recalculation from the first day

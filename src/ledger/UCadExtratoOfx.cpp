@@ -1,5 +1,6 @@
 // The statement window's bank statement import (F9).
 #include "ledger/ExtratoRegras.h"
+#include "ledger/Movimentacao.h"
 #include "ledger/UCadExtrato.h"
 #include "ledger/UImportaOfx.h"
 #include "platform/data/Dataset.h"
@@ -22,7 +23,7 @@ void TFCadExtrato::BImportaOfxClick() {
                 GCC->setCurrentIndex(i);
                 MudaCC();
             }
-        CDta = dia;
+        mov->CDta = dia;
         Pesquisa();
         data::Dataset& q = *FDQuery;
         for (int r = q.recordCount() - 1; r >= 0; --r)

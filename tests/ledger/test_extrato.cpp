@@ -173,7 +173,7 @@ TEST_F(Extrato, NewRowsTakeTheirDefaultsAndDocumentNumbers) {
     EXPECT_EQ(q.state(), data::DsState::Browse);
     EXPECT_EQ(w->mov->CDta, hoje.addDays(-10));
     EXPECT_EQ(q[QStringLiteral("DATA")].asDate(), hoje.addDays(-10));   // positioned on the stored row's day
-    EXPECT_FALSE(w->Inserindo);
+    EXPECT_FALSE(w->mov->Inserindo);
     auto l = linhas(1);
     ASSERT_EQ(l.size(), 2u);
     EXPECT_EQ(l[0].valor, R(123456));
