@@ -3,6 +3,7 @@
 // change, reads the rows again from the earliest changed day, staying where the
 // operator is and keeping a row being typed.
 #include "ledger/ExtratoAoVivo.h"
+#include "ledger/Movimentacao.h"
 #include "ledger/UCadExtrato.h"
 #include "platform/data/Dataset.h"
 #include <QLabel>
@@ -25,11 +26,11 @@ void TFCadExtrato::ligaAoVivo() {
 }
 
 void TFCadExtrato::acompanhaConta() {
-    if (CBan == 0 && CAge == 0) return;
+    if (mov->CBan == 0 && mov->CAge == 0) return;
     const QDate primeiro = FDQuery->isActive() && !FDQuery->isEmpty() ? (*FDQuery)[QStringLiteral("DATA")].valueAt(0).toDate()
                                                                        : QDate();
     try {
-        aoVivo->acompanha(CBan, CAge, primeiro);
+        aoVivo->acompanha(mov->CBan, mov->CAge, primeiro);
     } catch (const data::DbError&) {
         // the statement works as before, read again on request
     }
