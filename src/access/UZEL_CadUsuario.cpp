@@ -66,13 +66,7 @@ TFZEL_CadUsuario::TFZEL_CadUsuario(data::Connection& c, QWidget* parent)
 
 void TFZEL_CadUsuario::FormShow() { BBuscaClick(); }
 
-// A row being edited is saved before the list is read again; when it cannot be saved
-// the search waits (the row and what was typed stay).
 void TFZEL_CadUsuario::BBuscaClick() {
-    if (fdqUsuario->isActive() && fdqUsuario->isEditing()) {
-        fdqUsuario->post();
-        if (fdqUsuario->isEditing()) return;
-    }
     QString sql = QStringLiteral(" SELECT * FROM ZEL_USUARIO Where COD_USUARIO>1");
     const QString texto = GDes->text();
     if (!texto.isEmpty())

@@ -16,10 +16,6 @@ QString instrucao(const Esquema& esquema, const QString& texto, Ordem ordem) {
 }
 
 void executa(data::Dataset& lista, const Esquema& esquema, const QString& texto, Ordem ordem) {
-    if (lista.isEditing()) {
-        lista.post();
-        if (lista.isEditing()) throw data::Abort();
-    }
     lista.setSql(instrucao(esquema, texto, ordem));
     lista.setParam(QStringLiteral("PESQ"), widgets::SearchBar::likeAnywhere(texto));
     lista.open();

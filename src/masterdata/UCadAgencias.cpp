@@ -120,11 +120,6 @@ void TFCadAgencias::FormShow() {
 
 void TFCadAgencias::BBuscaClick() {
     data::Dataset& q = *FDQuery;
-    // a row in edit is saved before the list is read again; one that cannot be saved keeps the list
-    if (q.isActive() && q.isEditing()) {
-        q.post();
-        if (q.isEditing()) return;
-    }
     const QVariant atual = q.isActive() && !q.isEmpty() ? q[kReduz].value() : QVariant();
     const int i = std::clamp(GOrd->currentIndex(), 0, int(kOrdens.size()) - 1);
     q.setSql(QStringLiteral("select * from Agencias Where Cod_Banco>0") + QString::fromUtf8(kOrdens[size_t(i)].sufixo));

@@ -89,27 +89,16 @@ void TFCadLancPadrao::FormShow() {
 
 void TFCadLancPadrao::Mostra() {
     const int i = GOrd->currentIndex();
-    // a row being typed is saved before the list is read in another order; when it
-    // cannot be saved yet, the list and the order chosen stay as they were
-    if (FDQuery->isActive() && FDQuery->isEditing()) {
-        auto volta = [this] {
-            const QSignalBlocker calado(GOrd);
-            GOrd->setCurrentIndex(ordem_);
-        };
-        try {
-            FDQuery->post();
-        } catch (...) {
-            volta();
-            throw;
-        }
-        if (FDQuery->isEditing()) {
-            volta();
-            throw data::Abort();
-        }
-    }
     const QVariant seq = FDQuery->isActive() && !FDQuery->isEmpty() ? FDQuery->field(QStringLiteral("SEQUENCIA")).value()
                                                                     : QVariant();
-    FDQuery->setSql(QStringLiteral(" SELECT * FROM LANC_PADRAO") + kOrdens[i < 0 || i > 3 ? 2 : i]);
+    // a row being typed that cannot be saved keeps the list and the order it is in
+    try {
+        FDQuery->setSql(QStringLiteral(" SELECT * FROM LANC_PADRAO") + kOrdens[i < 0 || i > 3 ? 2 : i]);
+    } catch (...) {
+        const QSignalBlocker calado(GOrd);
+        GOrd->setCurrentIndex(ordem_);
+        throw;
+    }
     FDQuery->open();
     ordem_ = i;
     if (!seq.isNull()) FDQuery->locate(QStringLiteral("SEQUENCIA"), seq);

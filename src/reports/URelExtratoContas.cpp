@@ -98,7 +98,6 @@ void TFRelExtratoContas::FormShow() {
 
 void TFRelExtratoContas::salvaTextos() {
     if (!FDQParametros.isActive() || FDQParametros.isEmpty()) return;
-    if (FDQParametros.isEditing()) FDQParametros.post();
     FDQParametros.close();
     FDQParametros.open();
     FDQParametros.edit();

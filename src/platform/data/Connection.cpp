@@ -586,34 +586,42 @@ Transaction::~Transaction() {
     try { rollback(); } catch (...) {}
 }
 
-void Transaction::commit() {
+void Transaction::commit() { end(true); }
+void Transaction::rollback() { end(false); }
+
+// Ends the transaction. When its work is not kept (a rollback, or a commit the engine
+// refused) the undo list runs, last registered first.
+void Transaction::end(bool keep) {
     if (!handle_) return;
     auto* t = static_cast<ITransaction*>(handle_);
     handle_ = nullptr;
     c_.d->explicitTra = nullptr;
     c_.d->active = nullptr;
+    std::vector<std::function<void()>> undo;
+    undo.swap(undo_);
+    auto undoAll = [&] {
+        for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
+            try { (*it)(); } catch (...) {}
+        }
+    };
     try {
         Status st;
-        t->commit(&st);
+        if (keep) t->commit(&st);
+        else t->rollback(&st);
     } catch (const FbException& e) {
-        try { Status st2; t->rollback(&st2); } catch (const FbException&) { t->release(); }
+        if (keep) {
+            try { Status st2; t->rollback(&st2); } catch (const FbException&) { t->release(); }
+        } else {
+            t->release();
+        }
+        undoAll();
         rethrow(e);
     }
+    if (!keep) undoAll();
 }
 
-void Transaction::rollback() {
-    if (!handle_) return;
-    auto* t = static_cast<ITransaction*>(handle_);
-    handle_ = nullptr;
-    c_.d->explicitTra = nullptr;
-    c_.d->active = nullptr;
-    try {
-        Status st;
-        t->rollback(&st);
-    } catch (const FbException& e) {
-        t->release();
-        rethrow(e);
-    }
+void Connection::whenRolledBack(std::function<void()> undo) {
+    if (d->active) d->active->undo_.push_back(std::move(undo));
 }
 
 } // namespace data

@@ -5,6 +5,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace data {
 
@@ -68,6 +69,10 @@ public:
                   int attempts = 8);
 
     Transaction* activeTransaction() const;
+    // Work that puts memory back in step when the active transaction rolls back (a row a
+    // dataset posted inside it). Outside a transaction each statement committed on its
+    // own and there is nothing to undo: the call does nothing.
+    void whenRolledBack(std::function<void()> undo);
     ConnectionImpl* impl() const { return d.get(); }
 
 private:
@@ -90,8 +95,11 @@ public:
     void* handle() const { return handle_; }
 
 private:
+    friend class Connection;
+    void end(bool keep);
     Connection& c_;
     void* handle_ = nullptr;
+    std::vector<std::function<void()>> undo_;
 };
 
 // Sets up what the embedded engine needs before the first use (a lock folder the

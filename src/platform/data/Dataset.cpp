@@ -1,6 +1,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/FbInternal.h"
 #include "platform/data/Query.h"
+#include <QPointer>
 #include <QRegularExpression>
 #include <algorithm>
 #include <numeric>
@@ -49,7 +50,7 @@ QString topLevelFrom(const QString& sql) {
 } // namespace
 
 void Dataset::setSql(const QString& sql) {
-    if (isActive()) close();
+    close();
     sql_ = sql;
     if (!updateTableGiven_) updateTable_ = topLevelFrom(sql);
     if (!keysGiven_) keys_.clear();
@@ -175,29 +176,41 @@ void Dataset::ensureKeys() {
     keys_ = keys;
 }
 
+// Reads every row of the statement aside; the list is replaced only once all arrived,
+// so a read that fails part-way leaves the rows (and the views) as they were.
 void Dataset::fetchAll() {
     ConnectionImpl* impl = conn_->impl();
+    Layout layout;
+    std::vector<char> arena;
+    std::vector<std::vector<QVariant>> extras;
+    int n = 0;
     runStatement(impl, sql_, params_, [&](StatementRun& r) {
-        layout_ = r.p.out;
-        rowLen_ = std::max(8u, layout_.length);
-        buildFields();
-        arena_.clear();
-        extras_.clear();
-        count_ = 0;
         if (!r.isSelect()) throw DbError(QStringLiteral("A instrução não devolve linhas: %1").arg(sql_.left(80)));
+        layout = r.p.out;
+        const unsigned len = std::max(8u, layout.length);
+        int per = layout.extraCount;
+        for (const auto& e : extraFields_)
+            if (e->kind() == FieldKind::Calculated) ++per;
         IResultSet* rs = r.p.stmt->openCursor(&r.st, r.tx.tra(), r.in.meta, r.inBuf(), r.p.outMeta, 0);
         for (;;) {
-            arena_.resize(size_t(count_ + 1) * rowLen_);
-            if (rs->fetchNext(&r.st, rowPtr(count_)) != IStatus::RESULT_OK) break;
-            if (extrasPerRow_ > 0) {
-                extras_.emplace_back(size_t(extrasPerRow_));
-                impl->readBlobs(layout_, rowPtr(count_), r.tx.tra(), extras_.back());
+            arena.resize(size_t(n + 1) * len);
+            char* row = arena.data() + size_t(n) * len;
+            if (rs->fetchNext(&r.st, row) != IStatus::RESULT_OK) break;
+            if (per > 0) {
+                extras.emplace_back(size_t(per));
+                impl->readBlobs(layout, row, r.tx.tra(), extras.back());
             }
-            ++count_;
+            ++n;
         }
-        arena_.resize(size_t(count_) * rowLen_);
+        arena.resize(size_t(n) * len);
         rs->close(&r.st);
     });
+    layout_ = std::move(layout);
+    rowLen_ = std::max(8u, layout_.length);
+    buildFields();
+    arena_.swap(arena);
+    extras_.swap(extras);
+    count_ = n;
 }
 
 void Dataset::open() {
@@ -230,8 +243,11 @@ void Dataset::open() {
     scrolled();
 }
 
+// A row being typed is posted first; one that cannot be posted keeps the dataset open
+// (Abort when a handler refused silently, the error otherwise).
 void Dataset::close() {
     if (!isActive()) return;
+    checkBrowseMode();
     if (beforeClose) beforeClose(*this);
     state_ = DsState::Inactive;
     arena_.clear();
@@ -649,34 +665,17 @@ void Dataset::removeRowAt(int pos) {
     --count_;
 }
 
-void Dataset::append() {
-    refuseReadOnly();
-    checkBrowseMode();
-    if (beforeInsert) {
-        try { beforeInsert(*this); } catch (const Abort&) { return; }
-    }
-    const int pos = count_;
-    insertRowAt(pos);
-    current_ = pos;
-    editBuf_.assign(rowLen_, 0);
-    layout_.clearRow(editBuf_.data());
-    editExtras_.assign(size_t(extrasPerRow_), QVariant());
-    eof_ = bof_ = false;
-    modified_ = false;
-    setState(DsState::Insert);
-    notify(&Dataset::rowInserted, pos);
-    notify(&Dataset::currentRowChanged, current_);
-    if (afterInsert) afterInsert(*this);
-    calcEditBuffer();
-}
+void Dataset::append() { startInsert(true); }
+void Dataset::insert() { startInsert(false); }
 
-void Dataset::insert() {
+// A new row at the end (append) or before the current one.
+void Dataset::startInsert(bool atEnd) {
     refuseReadOnly();
     checkBrowseMode();
     if (beforeInsert) {
         try { beforeInsert(*this); } catch (const Abort&) { return; }
     }
-    const int pos = current_ < 0 ? 0 : current_;
+    const int pos = atEnd ? count_ : std::max(current_, 0);
     insertRowAt(pos);
     current_ = pos;
     editBuf_.assign(rowLen_, 0);
@@ -725,9 +724,11 @@ void Dataset::post() {
         if (f->kind() == FieldKind::Data && f->required && f->value().isNull())
             throw DbError(QStringLiteral("O campo %1 precisa de um valor.").arg(f->displayLabel));
     }
+    std::shared_ptr<Undo> undo;
     if (!inMemory_) {
         if (!updatable())
             throw DbError(QStringLiteral("Este conjunto de dados não pode ser gravado (sem tabela ou sem chave)."));
+        if (conn_->activeTransaction()) undo = snapshot(current_);
         if (state_ == DsState::Insert) unitOfWork([this] { writeInsert(); });
         else unitOfWork([this] { writeUpdate(); });
     }
@@ -735,6 +736,7 @@ void Dataset::post() {
     if (!extras_.empty()) extras_[size_t(current_)] = editExtras_;
     modified_ = false;
     ++changes_;
+    if (undo) registerUndo(undo);
     setState(DsState::Browse);
     calcRow(current_);
     notify(&Dataset::rowChanged, current_);
@@ -772,14 +774,17 @@ void Dataset::remove() {
     if (beforeDelete) {
         try { beforeDelete(*this); } catch (const Abort&) { return; }
     }
+    std::shared_ptr<Undo> undo;
     if (!inMemory_) {
         if (!updatable())
             throw DbError(QStringLiteral("Este conjunto de dados não pode ser gravado (sem tabela ou sem chave)."));
+        if (conn_->activeTransaction()) undo = snapshot(current_);
         unitOfWork([this, row = current_] { writeDelete(row); });
     }
     const int pos = current_;
     removeRowAt(pos);
     ++changes_;
+    if (undo) registerUndo(undo);
     notify(&Dataset::rowRemoved, pos);
     current_ = count_ == 0 ? -1 : std::min(pos, count_ - 1);
     eof_ = count_ == 0;
@@ -808,6 +813,84 @@ void Dataset::unitOfWork(const std::function<void()>& write) {
     } catch (...) {
         asTyped();
         throw;
+    }
+}
+
+// ---------------------------------------------------------------- rollback
+
+// What a write inside a transaction changed in memory, to put back if the transaction
+// rolls back: the row as read, and (for a post) the row as typed.
+struct Dataset::Undo {
+    DsState state = DsState::Browse;  // Browse: the row was deleted
+    int row = -1;
+    int changes = 0;                  // changeCount() right after the write
+    std::vector<char> before, typed;
+    std::vector<QVariant> beforeExtras, typedExtras;
+};
+
+std::shared_ptr<Dataset::Undo> Dataset::snapshot(int row) {
+    auto u = std::make_shared<Undo>();
+    u->state = state_;
+    u->row = row;
+    u->before.assign(rowPtr(row), rowPtr(row) + rowLen_);
+    if (!extras_.empty()) u->beforeExtras = extras_[size_t(row)];
+    if (isEditing()) {
+        u->typed = editBuf_;
+        u->typedExtras = editExtras_;
+    }
+    return u;
+}
+
+void Dataset::registerUndo(const std::shared_ptr<Undo>& u) {
+    u->changes = changes_;
+    QPointer<Dataset> self(this);
+    conn_->whenRolledBack([self, u] {
+        if (self) self->undo(*u);
+    });
+}
+
+// The database no longer holds what the write stored. When nothing else changed the
+// list since, the row goes back to how it was: a posted row is again being edited with
+// what was typed (a retry posts it again), a deleted row is back in its place.
+// Otherwise (several writes, a re-read) the rows are read again.
+void Dataset::undo(const Undo& u) {
+    if (!isActive()) return;
+    const int last = u.state == DsState::Browse ? count_ : count_ - 1;
+    if (changes_ != u.changes || isEditing() || u.row < 0 || u.row > last) {
+        if (changes_ == rereadAt_) return;  // read again already by this rollback
+        dropEdit();
+        refresh();
+        rereadAt_ = changes_;
+        return;
+    }
+    if (u.state == DsState::Browse) insertRowAt(u.row);
+    std::memcpy(rowPtr(u.row), u.before.data(), rowLen_);
+    if (!extras_.empty()) extras_[size_t(u.row)] = u.beforeExtras;
+    current_ = u.row;
+    eof_ = bof_ = false;
+    ++changes_;
+    if (u.state != DsState::Browse) {
+        editBuf_ = u.typed;
+        editExtras_ = u.typedExtras;
+        modified_ = true;
+        state_ = u.state;
+    }
+    notify(&Dataset::reset);
+    notify(&Dataset::stateChanged);
+    scrolled();
+}
+
+// Leaves the row being edited without events (an inserted row goes away).
+void Dataset::dropEdit() {
+    if (!isEditing()) return;
+    const bool wasInsert = state_ == DsState::Insert;
+    state_ = DsState::Browse;
+    modified_ = false;
+    ++changes_;
+    if (wasInsert) {
+        removeRowAt(current_);
+        current_ = count_ == 0 ? -1 : std::min(current_, count_ - 1);
+        eof_ = count_ == 0;
     }
 }
 

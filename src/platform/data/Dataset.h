@@ -158,6 +158,12 @@ private:
     void buildFields();
     void ensureKeys();
     void fetchAll();
+    void startInsert(bool atEnd);
+    struct Undo;
+    std::shared_ptr<Undo> snapshot(int row);
+    void registerUndo(const std::shared_ptr<Undo>& u);
+    void undo(const Undo& u);
+    void dropEdit();
     void insertRowAt(int pos);
     void removeRowAt(int pos);
     void calcRow(int row);
@@ -185,6 +191,7 @@ private:
     bool modified_ = false;
     int disabled_ = 0;
     int changes_ = 0;
+    int rereadAt_ = -1;
     void chooseUpdateTable();
     // signals go out only while controls are enabled
     template <typename... A, typename... V>

@@ -396,3 +396,113 @@ TEST_F(DatasetTest, WriteUnitCommitsWithItsWorkOrLeavesTheRowAsItWas) {
         c.execute(QStringLiteral("update or insert into T_ITEM (COD, NOME, VALOR, TIPO) values (1, 'um', 1.50, 'D') matching (COD)"));
     }
 }
+
+// A full re-read that fails part-way (the fourth row cannot be computed) leaves every
+// row and the cursor as they were.
+TEST_F(DatasetTest, RereadThatFailsPartWayKeepsEveryRow) {
+    for (int cod = 3; cod <= 5; ++cod)
+        c.execute(QStringLiteral("insert into T_ITEM (COD, NOME) values (:c, 'n')"), {{"c", cod}});
+    Dataset ds(&c);
+    ds.setSql(QStringLiteral("SELECT T_ITEM.*, 100 / (COD - cast(:Z as integer)) AS Q FROM T_ITEM ORDER BY COD"));
+    ds.setParam(QStringLiteral("Z"), 0);
+    ds.open();
+    ds.last();
+    int resets = 0;
+    QObject::connect(&ds, &Dataset::reset, [&] { ++resets; });
+    ds.setParam(QStringLiteral("Z"), 4);
+    EXPECT_THROW(ds.refresh(), DbError);
+    EXPECT_EQ(ds.recordCount(), 5);
+    EXPECT_EQ(ds.recNo(), 4);
+    EXPECT_EQ(ds["COD"].asInt(), 5);
+    EXPECT_EQ(ds["Q"].asInt(), 20);
+    EXPECT_EQ(resets, 0);
+}
+
+// Closing, changing the statement or re-reading posts the row being typed first; a
+// row that cannot be posted stays, as typed, and the dataset stays open.
+TEST_F(DatasetTest, ClosingOrRereadingPostsTheRowBeingTyped) {
+    struct Case {
+        const char* what;
+        std::function<void(Dataset&)> act;
+    };
+    const std::vector<Case> cases = {
+        {"close", [](Dataset& d) { d.close(); }},
+        {"setSql", [](Dataset& d) { d.setSql(QStringLiteral("SELECT * FROM T_ITEM ORDER BY NOME")); }},
+        {"refresh", [](Dataset& d) { d.refresh(); }},
+    };
+    int cod = 10;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Dataset ds(&c);
+        ds.setSql(QStringLiteral("SELECT * FROM T_ITEM ORDER BY COD"));
+        ds.beforePost = [](Dataset& d) { if (d["NOME"].asString() == QStringLiteral("recusa")) throw Abort(); };
+        ds.open();
+        const int rows = ds.recordCount();
+        ds.append();
+        ds["COD"].setValue(++cod);
+        ds["NOME"].setValue(QStringLiteral("recusa"));
+        EXPECT_THROW(k.act(ds), Abort);
+        EXPECT_EQ(ds.state(), DsState::Insert);
+        EXPECT_EQ(ds["NOME"].asString(), QStringLiteral("recusa"));
+        EXPECT_EQ(ds.recordCount(), rows + 1);
+        ds["NOME"].setValue(QStringLiteral("aceito"));
+        k.act(ds);
+        EXPECT_EQ(nameOf(cod), QStringLiteral("aceito"));
+    }
+}
+
+// A row posted inside a unit of work that then rolls back: the list does not keep showing
+// what the database does not hold. A single post goes back to being typed (a retry posts
+// it again, once); a delete comes back; several writes make the list be read again.
+TEST_F(DatasetTest, RollbackPutsTheRowsBackAsTheDatabaseHoldsThem) {
+    Dataset ds(&c);
+    ds.setSql(QStringLiteral("SELECT * FROM T_ITEM ORDER BY COD"));
+    ds.open();
+    const auto falha = [] { throw DbError(QStringLiteral("falha depois de gravar")); };
+
+    ds.append();
+    ds["COD"].setValue(0);
+    ds["NOME"].setValue(QStringLiteral("novo"));
+    int tentativas = 0;
+    c.retrying([&] {
+        ds.post();
+        EXPECT_EQ(ds.state(), DsState::Browse);
+        if (++tentativas == 1) falha();
+    }, [](const DbError&) { return true; });
+    EXPECT_EQ(tentativas, 2);
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(ds.recordCount(), 3);
+    EXPECT_EQ(ds["NOME"].asString(), QStringLiteral("novo"));
+
+    ds.first();
+    ds.edit();
+    ds["NOME"].setValue(QStringLiteral("mudado"));
+    EXPECT_THROW(c.retrying([&] { ds.post(); falha(); }), DbError);
+    EXPECT_EQ(nameOf(1), QStringLiteral("um"));
+    EXPECT_EQ(ds.state(), DsState::Edit);
+    EXPECT_EQ(ds["NOME"].asString(), QStringLiteral("mudado"));
+    ds.cancel();
+    EXPECT_EQ(ds["NOME"].asString(), QStringLiteral("um"));
+
+    ds.setRecNo(1);
+    EXPECT_THROW(c.retrying([&] { ds.remove(); falha(); }), DbError);
+    ASSERT_EQ(ds.recordCount(), 3);
+    EXPECT_EQ(ds.recNo(), 1);
+    EXPECT_EQ(ds["NOME"].asString(), QStringLiteral("dois"));
+
+    EXPECT_THROW(c.retrying([&] {
+        ds.first();
+        ds.edit();
+        ds["NOME"].setValue(QStringLiteral("x1"));
+        ds.post();
+        ds.append();
+        ds["COD"].setValue(50);
+        ds["NOME"].setValue(QStringLiteral("x2"));
+        ds.post();
+        falha();
+    }), DbError);
+    EXPECT_EQ(ds.state(), DsState::Browse);
+    ASSERT_EQ(ds.recordCount(), 3);
+    EXPECT_EQ(ds.field(QStringLiteral("NOME")).valueAt(0).toString(), QStringLiteral("um"));
+    EXPECT_EQ(count(), 3);
+}
