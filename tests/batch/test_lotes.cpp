@@ -10,7 +10,9 @@
 #include "platform/widgets/Messages.h"
 #include "support/QtPrint.h"
 #include "support/TestDb.h"
+#include <QApplication>
 #include <QComboBox>
+#include <QTest>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -363,3 +365,48 @@ TEST_F(Lotes, InstalmentsRefusedHalfWayLeaveNothingWritten) {
 }
 
 } // namespace
+
+// What is typed and then confirmed by the Alt key, with the focus still in the field, is
+// what gets posted: the value of the instalments, the month of the standard entries.
+TEST_F(Lotes, ConfirmingByTheAltKeyPostsWhatWasJustTyped) {
+    const auto mostra = [](QWidget& janela) {
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        QCoreApplication::processEvents();
+    };
+    const auto digita = [](QWidget& janela, QLineEdit* campo, const QString& texto) {
+        campo->setFocus();
+        QCoreApplication::processEvents();
+        campo->selectAll();
+        QTest::keyClicks(campo, texto);
+        QTest::keyClick(&janela, Qt::Key_C, Qt::AltModifier);
+    };
+    {
+        TFAtuLancParcelas f(c);
+        mostra(f);
+        f.GCC->setCurrentIndex(f.GCC->findText(S("0003-ITAU CENTRO (5/50)")));
+        f.GDta->setDate(D(2024, 6, 5));
+        f.GQtd->setValue(2);
+        f.GVal->setValue(M("100,00"));
+        f.Verifica();
+        digita(f, f.GVal, S("150,00"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return linhas() > 0; }, 3000));
+        EXPECT_EQ(rec.texts(), QStringList{S("Lançamentos Efetuados com Sucesso!!!")});
+        EXPECT_EQ(extrato(3), (std::vector<Linha>{
+                                  {D(2024, 6, 5), 1, S("ALUGUEL 1.2"), S("D"), M("150,00"), M("850,00")},
+                                  {D(2024, 7, 5), 1, S("ALUGUEL 2.2"), S("D"), M("150,00"), M("700,00")},
+                              }));
+    }
+    c.execute(S("delete from EXTRATO"));
+    rec.clear();
+    {
+        padrao(1, 3, 5, 12, "ALUGUEL", "D", "100,00");
+        TFAtuLancPadr f(c);
+        mostra(f);
+        f.GDta->setDate(D(2024, 10, 1));
+        digita(f, f.GDta->lineEdit(), S("01112024"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return linhas() > 0; }, 3000));
+        EXPECT_EQ(c.scalar(S("select count(*) from EXTRATO where DATA >= '2024-11-01' and DATA < '2024-12-01'")).toInt(), 1);
+        EXPECT_EQ(linhas(), 1);
+    }
+}

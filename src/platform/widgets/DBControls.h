@@ -50,7 +50,7 @@ private:
 
 // Text edit; with an input mask ("99.999-999;_") the value is stored without the mask's
 // literal characters when storeLiterals is false.
-class DBEdit : public QLineEdit {
+class DBEdit : public QLineEdit, public HoldsTyping {
     Q_OBJECT
 public:
     explicit DBEdit(QWidget* parent = nullptr);
@@ -60,6 +60,7 @@ public:
     // the value as it is stored (mask literals removed)
     QString storedText() const;
     bool flush();
+    bool commitTyping() override { return flush(); }
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
@@ -71,12 +72,13 @@ private:
     bool storeLiterals_ = true;
 };
 
-class DBMemo : public QPlainTextEdit {
+class DBMemo : public QPlainTextEdit, public HoldsTyping {
     Q_OBJECT
 public:
     explicit DBMemo(QWidget* parent = nullptr);
     void bind(data::Dataset* ds, const QString& field) { link_.bind(ds, field); }
     bool flush();
+    bool commitTyping() override { return flush(); }
 
 protected:
     void focusOutEvent(QFocusEvent* e) override;
@@ -157,6 +159,7 @@ public:
     explicit DBMoneyEdit(QWidget* parent = nullptr);
     void bind(data::Dataset* ds, const QString& field) { link_.bind(ds, field); }
     bool flush();
+    bool commitTyping() override { return flush(); }
 
 private:
     FieldLink link_;

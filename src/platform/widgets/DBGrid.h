@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/widgets/Typing.h"
 #include "platform/widgets/DatasetModel.h"
 #include <QColor>
 #include <QPointer>
@@ -20,7 +21,7 @@ namespace widgets {
 //   the confirmation, Escape cancels the edit or the insert, F2 edits the cell.
 // - The window answers the colours per cell (cellColors) and hears title clicks.
 // - While code walks the dataset the grid keeps still and catches up once afterwards.
-class DBGrid : public QTableView {
+class DBGrid : public QTableView, public HoldsTyping {
     Q_OBJECT
 public:
     explicit DBGrid(QWidget* parent = nullptr);
@@ -68,6 +69,11 @@ private:
     bool editable() const;
     // a cell editor still open when the dataset posts gives its text first
     void commitOpenEditor(bool* refused);
+    bool commitTyping() override {
+        bool refused = false;
+        commitOpenEditor(&refused);
+        return !refused;
+    }
     friend class GridEditorTracker;
     QPointer<QWidget> editor_;
     data::Dataset* ds_ = nullptr;

@@ -31,11 +31,15 @@ DateEdit::DateEdit(QWidget* parent) : QWidget(parent) {
     edit_->installEventFilter(this);
     connect(button_, &QToolButton::clicked, this, &DateEdit::showCalendar);
     connect(edit_, &QLineEdit::textEdited, this, [this] { emit edited(); });
-    connect(edit_, &QLineEdit::editingFinished, this, [this] {
-        if (!edit_->isModified()) return;
-        const QDate before = date_;
-        if (takeTyped() && before != date_) emit dateChanged(date_);
-    });
+    connect(edit_, &QLineEdit::editingFinished, this, &DateEdit::commitTyping);
+}
+
+bool DateEdit::commitTyping() {
+    if (!edit_->isModified()) return true;
+    const QDate before = date_;
+    if (!takeTyped()) return false;
+    if (before != date_) emit dateChanged(date_);
+    return true;
 }
 
 QCalendarWidget* DateEdit::calendar() const { return cal_; }
@@ -124,12 +128,16 @@ MoneyEdit::MoneyEdit(QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.]*,?[0-9]{0,2}")), this));
     setText(formato::money(value_));
-    connect(this, &QLineEdit::editingFinished, this, [this] {
-        if (!isModified()) return;
-        const data::Money before = value_;
-        const bool wasNull = null_;
-        if (commit() && (before != value_ || wasNull)) emit valueChanged(value_);
-    });
+    connect(this, &QLineEdit::editingFinished, this, &MoneyEdit::commitTyping);
+}
+
+bool MoneyEdit::commitTyping() {
+    if (!isModified()) return true;
+    const data::Money before = value_;
+    const bool wasNull = null_;
+    if (!commit()) return false;
+    if (before != value_ || wasNull) emit valueChanged(value_);
+    return true;
 }
 
 void MoneyEdit::setValue(data::Money v) {

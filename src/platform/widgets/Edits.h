@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/data/Money.h"
+#include "platform/widgets/Typing.h"
 #include <QDate>
 #include <QLineEdit>
 #include <QWidget>
@@ -12,7 +13,7 @@ namespace widgets {
 // A date typed as dd/mm/yyyy or picked from a drop-down calendar (weeks start on
 // Sunday; Alt+Down or F4 opens it). May be empty. An impossible date typed is
 // refused with a message and the text stays for correction.
-class DateEdit : public QWidget {
+class DateEdit : public QWidget, public HoldsTyping {
     Q_OBJECT
 public:
     explicit DateEdit(QWidget* parent = nullptr);
@@ -23,6 +24,7 @@ public:
     void showCalendar();
     bool isReadOnly() const { return edit_->isReadOnly(); }
     void setReadOnly(bool on);
+    bool commitTyping() override;
 
 signals:
     void dateChanged(const QDate& date);   // the user changed it (typed or picked)
@@ -41,7 +43,7 @@ private:
 
 // An amount of money: shown "1.234,56"; typed with "," as the decimal separator and
 // any "." ignored. Never goes through a double.
-class MoneyEdit : public QLineEdit {
+class MoneyEdit : public QLineEdit, public HoldsTyping {
     Q_OBJECT
 public:
     explicit MoneyEdit(QWidget* parent = nullptr);
@@ -51,6 +53,8 @@ public:
     void clearValue();
     // reads what was typed: false (message shown, text kept) when it is not an amount
     bool commit();
+    // commit() of a text typed since the value was set; valueChanged when it changed
+    bool commitTyping() override;
 
 signals:
     void valueChanged(data::Money value);  // the user changed it

@@ -13,7 +13,11 @@
 #include "support/TestDb.h"
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QAction>
 #include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QShortcut>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTest>
@@ -411,4 +415,78 @@ TEST_F(Kit, ArrowsStepOverCompositeControls) {
     data->lineEdit()->setFocus();
     settle();
     EXPECT_EQ(widgets::FocusKeys::moveFocus(data->lineEdit(), true), depois);
+}
+
+// Whatever starts an action — a button's Alt key, a mouse click on a button that takes
+// no focus, a window's F-key, an action's key, closing the window — the control being
+// typed in hands over its text first; a text that is not a value stops the action with
+// the control's message and the focus stays in the control.
+TEST_F(Kit, ActionsTakeTheTextBeingTypedFirst) {
+    struct Case {
+        const char* what;
+        std::function<void(QDialog&, QToolButton*)> fire;
+    };
+    const std::vector<Case> cases = {
+        {"Alt key", [](QDialog& w, QToolButton*) { QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier); }},
+        {"F-key", [](QDialog& w, QToolButton*) { QTest::keyClick(&w, Qt::Key_F5); }},
+        {"action key", [](QDialog& w, QToolButton*) { QTest::keyClick(&w, Qt::Key_G, Qt::ControlModifier); }},
+        {"click", [](QDialog&, QToolButton* b) { QTest::mouseClick(b, Qt::LeftButton); }},
+        {"closing", [](QDialog& w, QToolButton*) { w.close(); }},
+    };
+    int cod = 10;
+    for (const Case& k : cases) {
+        for (const bool valida : {true, false}) {
+            SCOPED_TRACE(std::string(k.what) + (valida ? " / valor" : " / data inválida"));
+            rec.clear();
+            QDialog w;
+            auto* valor = new widgets::MoneyEdit(&w);
+            auto* dia = new widgets::DateEdit(&w);
+            auto* confirma = new QPushButton(QStringLiteral("&Confirma"), &w);
+            confirma->setAutoDefault(false);
+            auto* grava = new QToolButton(&w);
+            grava->setFocusPolicy(Qt::NoFocus);
+            auto* l = new QVBoxLayout(&w);
+            for (QWidget* c : {static_cast<QWidget*>(valor), static_cast<QWidget*>(dia), static_cast<QWidget*>(confirma),
+                               static_cast<QWidget*>(grava)})
+                l->addWidget(c);
+            const int meu = ++cod;
+            const auto insere = [&, meu] {
+                c.execute(QStringLiteral("insert into T_CONTA (COD, NOME, VALOR, DT) values (:c, 'x', :v, :d)"),
+                          {{"c", meu}, {"v", QVariant::fromValue(valor->value())}, {"d", dia->date().isValid() ? QVariant(dia->date()) : QVariant()}});
+            };
+            QObject::connect(confirma, &QPushButton::clicked, &w, insere);
+            QObject::connect(grava, &QToolButton::clicked, &w, insere);
+            QObject::connect(new QShortcut(QKeySequence(Qt::Key_F5), &w), &QShortcut::activated, &w, insere);
+            auto* acao = new QAction(&w);
+            acao->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+            w.addAction(acao);
+            QObject::connect(acao, &QAction::triggered, &w, insere);
+            QObject::connect(&w, &QDialog::rejected, &w, insere);
+            valor->setValue(Money::fromCents(10000));
+            w.show();
+            QApplication::setActiveWindow(&w);
+            QLineEdit* campo = valida ? static_cast<QLineEdit*>(valor) : dia->lineEdit();
+            campo->setFocus();
+            settle();
+            campo->selectAll();
+            QTest::keyClicks(campo, valida ? QStringLiteral("150,00") : QStringLiteral("31022024"));
+            k.fire(w, grava);
+            const auto gravado_ = [&] {
+                return c.scalar(QStringLiteral("select VALOR from T_CONTA where COD = :c"), {{"c", meu}});
+            };
+            // a button fired by its Alt key is pressed on screen for a moment before it clicks
+            if (valida) EXPECT_TRUE(QTest::qWaitFor([&] { return !gravado_().isNull(); }, 3000));
+            else QTest::qWait(300);
+            const QVariant gravado = gravado_();
+            if (valida) {
+                EXPECT_EQ(gravado.value<Money>(), Money::fromCents(15000));
+                EXPECT_TRUE(rec.entries.empty());
+            } else {
+                EXPECT_TRUE(gravado.isNull());
+                EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("'31/02/2024' não é uma data válida.")});
+                EXPECT_EQ(QApplication::focusWidget(), campo);
+                EXPECT_TRUE(w.isVisible());
+            }
+        }
+    }
 }
