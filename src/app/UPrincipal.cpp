@@ -68,7 +68,11 @@ TFPrincipal::TFPrincipal(data::Connection& conexao, QWidget* parent)
     Image1 = new app::Figura(app::Figura::Tipo::Fundo, area);
     Image1->setObjectName(QStringLiteral("Image1"));
     coluna->addWidget(Image1, 1);
+    // the body holds the focus when no window is open (and gets it back when one closes),
+    // so stray keys never reach the style box
+    area->setFocusPolicy(Qt::StrongFocus);
     setCentralWidget(area);
+    area->setFocus();
     criaStatus();
 
     M1 = new QPlainTextEdit(this);
@@ -135,6 +139,7 @@ void TFPrincipal::criaBarra() {
     cbxVclStyles->setObjectName(QStringLiteral("cbxVclStyles"));
     cbxVclStyles->setMinimumWidth(150);
     cbxVclStyles->setToolTip(QStringLiteral("Estilo"));
+    cbxVclStyles->setFocusPolicy(Qt::ClickFocus);
     cbxVclStyles->addItems(app::nomesDosEstilos());
     cbxVclStyles->setCurrentText(app::estiloAtivo());
     linha->addWidget(cbxVclStyles);
@@ -154,6 +159,7 @@ void TFPrincipal::criaBarra() {
     connect(ImSobre, &QToolButton::clicked, this, &TFPrincipal::ImSobreClick);
     connect(ImSaida, &QToolButton::clicked, this, &TFPrincipal::ImSaidaClick);
     connect(cbxVclStyles, &QComboBox::currentIndexChanged, this, &TFPrincipal::cbxVclStylesChange);
+    connect(cbxVclStyles, &QComboBox::activated, this, [this] { centralWidget()->setFocus(); });
 }
 
 void TFPrincipal::criaStatus() {

@@ -270,7 +270,9 @@ void TFCadCheques1::FormShow() {
     GBan->setFocus(Qt::OtherFocusReason);
 }
 
+// A line read replaces the row not confirmed (the reader's pile goes on).
 void TFCadCheques1::abreCheque(int sequencia) {
+    FDQuery->cancel();
     FDQuery->close();
     FDQuery->setParam(QStringLiteral("SEQUENCIA"), sequencia);
     FDQuery->open();
@@ -279,6 +281,7 @@ void TFCadCheques1::abreCheque(int sequencia) {
 
 void TFCadCheques1::novaLinha() {
     data::Dataset& q = *FDQuery;
+    q.cancel();
     q.close();
     q.setParam(QStringLiteral("SEQUENCIA"), 0);
     q.open();
@@ -336,8 +339,7 @@ void TFCadCheques1::naoLida(const QString& aviso, const QString& dica) {
     LCMC7->setVisible(!aviso.isEmpty());
     GCMC7->setToolTip(dica);
     if (!aviso.isEmpty()) QApplication::beep();
-    // the next reading replaces the text
-    GCMC7->setFocus(Qt::OtherFocusReason);
+    // the next reading replaces the text; the operator may still leave the field
     GCMC7->selectAll();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/widgets/Contraste.h"
 #include "platform/widgets/DBControls.h"
 #include "platform/widgets/FocusKeys.h"
+#include "platform/widgets/Foco.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/JanelaCadastro.h"
 #include "platform/widgets/Messages.h"
@@ -55,13 +56,15 @@ TFCadExtrato_Dig::TFCadExtrato_Dig(TFCadExtrato& extrato, QWidget* parent)
     CTDoc = new QToolButton(this);
     CTDoc->setObjectName(QStringLiteral("CTDoc"));
     CTDoc->setText(QStringLiteral("..."));
-    CTDoc->setToolTip(QStringLiteral("Consulta Tipos de Documentos"));
+    CTDoc->setToolTip(QStringLiteral("Consulta Tipos de Documentos (F3)"));
+    CTDoc->setFocusPolicy(Qt::NoFocus);
     GHis = new widgets::DBEdit(this);
     GHis->setObjectName(QStringLiteral("GHis"));
     BHist = new QToolButton(this);
     BHist->setObjectName(QStringLiteral("BHist"));
     BHist->setText(QStringLiteral("..."));
-    BHist->setToolTip(S("Consulta Históricos já Digitados"));
+    BHist->setToolTip(S("Consulta Históricos já Digitados (F6)"));
+    BHist->setFocusPolicy(Qt::NoFocus);
     GTip = new widgets::DBRadioGroup(QStringLiteral("Tipo"), {S("Débito"), S("Crédito")}, {QStringLiteral("D"), QStringLiteral("C")}, this);
     GTip->setObjectName(QStringLiteral("GTip"));
     GTip->setAutoFillBackground(true);
@@ -81,6 +84,7 @@ TFCadExtrato_Dig::TFCadExtrato_Dig(TFCadExtrato& extrato, QWidget* parent)
     BHis = new QPushButton(QStringLiteral("F8-His.Ant."), this);
     BHis->setObjectName(QStringLiteral("BHis"));
     for (QPushButton* b : {BConf, BCancel, BHis}) b->setAutoDefault(false);
+    widgets::passEnterOn(BHis);
     GCalendar = new QCalendarWidget(this);
     GCalendar->setObjectName(QStringLiteral("GCalendar"));
     GCalendar->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
@@ -157,6 +161,10 @@ TFCadExtrato_Dig::TFCadExtrato_Dig(TFCadExtrato& extrato, QWidget* parent)
     connect(BCancel, &QPushButton::clicked, this, [this] { BCancelClick(); });
     auto* f8 = new QShortcut(QKeySequence(Qt::Key_F8), this);
     connect(f8, &QShortcut::activated, this, widgets::guarded([this] { BHisClick(); }));
+    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(f3, &QShortcut::activated, this, widgets::guarded([this] { CTDocClick(); }));
+    auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    connect(f6, &QShortcut::activated, this, widgets::guarded([this] { BHistClick(); }));
     GTipChange();
 }
 

@@ -59,6 +59,7 @@ QString TFCadTipDocum::mensagemMovimentacao() { return QStringLiteral("Existe mo
 void TFCadTipDocum::FormShow() {
     FDQDebCred->open();
     BBuscaClick();
+    GDes->setFocus(Qt::OtherFocusReason);
 }
 
 void TFCadTipDocum::BBuscaClick() { pesquisa::executa(*FDQuery, esquema, GDes->text(), ordem); }

@@ -657,3 +657,16 @@ TEST_F(PrincipalTest, AKnownPasswordMustBeChangedFirst) {
     EXPECT_TRUE(abertas.isEmpty());
     EXPECT_EQ(w->CodigoDoUsuario, 8);
 }
+
+// With no window open the focus rests on the window's body, never on the style box,
+// so keys typed after a window closes cannot change the user's style.
+TEST_F(PrincipalTest, TheBodyHoldsTheFocusNotTheStyleBox) {
+    entraComo(QStringLiteral("ana"), QStringLiteral("s7"));
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    EXPECT_EQ(QApplication::focusWidget(), w->centralWidget());
+    EXPECT_FALSE(w->cbxVclStyles->focusPolicy() & Qt::TabFocus);
+    const QString estilo = w->cbxVclStyles->currentText();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(w->cbxVclStyles->currentText(), estilo);
+}

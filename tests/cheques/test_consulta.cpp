@@ -98,6 +98,10 @@ TEST_F(Consulta, OpensOnHeldNotReturnedChequesOfTheLast30DaysByGoodForDate) {
     // Down and Up between the filters, out of a date edit too
     w->show();
     QApplication::setActiveWindow(w.get());
+    QApplication::processEvents();
+    // typing starts in "Cheque", its text selected
+    EXPECT_EQ(QApplication::focusWidget(), w->GCodi);
+    EXPECT_EQ(w->GCodi->selectedText(), w->GCodi->text());
     w->GDtf->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     EXPECT_EQ(QApplication::focusWidget(), w->GDti->lineEdit());

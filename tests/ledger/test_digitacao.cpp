@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 
 using namespace ledgertest;
 
@@ -81,6 +82,8 @@ TEST_F(Extrato, EntryDialogChainsConfirmations) {
     confereSaldos(2);
 }
 
+// A whole entry typed with Enter alone, from the date to "&Confirma": the lookup buttons
+// are not stops, the side is one stop (the chosen one), the hidden settle date is skipped.
 TEST_F(Extrato, EntryDialogByKeyboard) {
     auto w = std::make_unique<TFCadExtrato>(conn());
     w->show();   // runs FormShow
@@ -91,33 +94,46 @@ TEST_F(Extrato, EntryDialogByKeyboard) {
         QApplication::setActiveWindow(&d);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
         auto& dig = static_cast<TFCadExtrato_Dig&>(d);
-        // the date is focused; Enter moves to the type, then the history, ...
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        EXPECT_EQ(QApplication::focusWidget(), dig.GTp) << QApplication::focusWidget()->metaObject()->className()
-                                                        << QApplication::focusWidget()->objectName().toStdString();
-        dig.GTp->setCurrentIndex(dig.GTp->findText(S("DEPOSITO         0002")));
-        emit dig.GTp->activated(dig.GTp->currentIndex());
-        QTest::keyClick(dig.GTp, Qt::Key_Tab);
-        dig.GVal->setFocus();
-        QApplication::processEvents();   // entering the value selects it
+        const auto foco = [] { return QApplication::focusWidget(); };
+        const auto enter = [&] {
+            QTest::keyClick(foco(), Qt::Key_Return);
+            QApplication::processEvents();
+        };
+        const auto nome = [](QWidget* x) { return x ? x->objectName().toStdString() : std::string("(nenhum)"); };
+        EXPECT_EQ(foco(), dig.GDta->lineEdit());
+        enter();
+        EXPECT_EQ(foco(), dig.GTp) << nome(foco());
+        QTest::keyClicks(dig.GTp, S("DEP"));
+        EXPECT_EQ(dig.GTp->currentText(), S("DEPOSITO         0002"));
+        enter();
+        EXPECT_EQ(foco(), dig.GHis) << nome(foco());
+        QTest::keyClick(dig.GHis, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(dig.GHis, S("DEPOSITO DO DIA"));
+        enter();
+        EXPECT_EQ(foco(), dig.GTip->findChildren<QRadioButton*>().value(1)) << nome(foco());  // "Crédito", from the type
+        enter();
+        EXPECT_EQ(foco(), dig.GVal) << nome(foco());
         QTest::keyClicks(dig.GVal, S("1.234,56"));
-        // Enter goes on through the situation to the confirm button, where it confirms
-        for (int i = 0; i < 4 && QApplication::focusWidget() != dig.BConf; ++i)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        EXPECT_EQ(QApplication::focusWidget(), dig.BConf);
-        QTest::keyClick(dig.BConf, Qt::Key_Return);
-        QApplication::processEvents();
-        EXPECT_EQ(QApplication::focusWidget(), dig.GDta->lineEdit());   // the next entry starts on the date
-        dig.BCancel->setFocus();
-        QTest::keyClick(dig.BCancel, Qt::Key_Return);
-        QApplication::processEvents();
+        enter();
+        EXPECT_EQ(foco(), dig.Gsit->findChildren<QRadioButton*>().value(0)) << nome(foco());  // "Em Aberto"
+        enter();
+        EXPECT_EQ(foco(), dig.BConf) << nome(foco());
+        enter();
+        EXPECT_EQ(foco(), dig.GDta->lineEdit()) << nome(foco());   // the next entry starts on the date
+        // Enter on "F8-His.Ant." moves on instead of pressing it
+        dig.BHis->setFocus();
+        enter();
+        EXPECT_NE(foco(), dig.BHis);
+        EXPECT_FALSE(dig.CTDoc->focusPolicy() & Qt::TabFocus);
+        EXPECT_FALSE(dig.BHist->focusPolicy() & Qt::TabFocus);
+        dig.reject();
         return d.result();
     });
     QTest::keyClick(w->GrExt, Qt::Key_F1);
     widgets::setModalHandler({});
     const auto l = linhas(2);
     ASSERT_EQ(l.size(), 2u);
-    EXPECT_EQ(l[1].historico, S("DEPOSITO"));
+    EXPECT_EQ(l[1].historico, S("DEPOSITO DO DIA"));
     EXPECT_EQ(l[1].tipoDc, S("C"));
     EXPECT_EQ(l[1].valor, R(123456));
     EXPECT_EQ(w->FDQuery->state(), data::DsState::Browse);

@@ -372,3 +372,18 @@ TEST_F(TiposDoc, ARowInEditIsSavedBeforeTheListIsSearchedAgain) {
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Existe movimentação com este Tipo.")});
     EXPECT_EQ(conta(QStringLiteral("COD_TPDOCUM = 14")), 1);
 }
+
+// The window opens in the search box: the first letters typed search, they do not edit
+// the first row.
+TEST_F(TiposDoc, TypingStartsInTheSearchBox) {
+    tipo(12, QString::fromUtf8("Depósito"), QStringLiteral("C"));
+    TFCadTipDocum f(db.conn());
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), f.GDes);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("De"));
+    EXPECT_EQ(f.GDes->text(), QStringLiteral("De"));
+    EXPECT_EQ(f.FDQuery->state(), data::DsState::Browse);
+    f.hide();
+}

@@ -205,7 +205,7 @@ TEST_F(Janela, Contract) {
     // the focus starts on the account and goes through the dates to the buttons
     EXPECT_EQ(QApplication::focusWidget(), w->GCC);
     QWidget* f = w->GCC;
-    QStringList cadeia;
+    QStringList cadeia{f->objectName()};
     for (int i = 0; i < 12 && f && f != w->BJPG; ++i) {
         f = widgets::FocusKeys::moveFocus(f);
         QWidget* controle = f;  // the window's control the focused part belongs to

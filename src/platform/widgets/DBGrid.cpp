@@ -1,5 +1,6 @@
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/Contraste.h"
+#include "platform/widgets/FocusKeys.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/Messages.h"
 #include <QCalendarWidget>
@@ -104,7 +105,7 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
-    setTabKeyNavigation(false);
+    setTabKeyNavigation(true);
     setAlternatingRowColors(false);
     // uniform rows: large lists open and scroll without measuring every row
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -237,6 +238,11 @@ void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hin
 void DBGrid::keyPressEvent(QKeyEvent* event) {
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
     const int key = event->key();
+    // Tab and Shift+Tab move between the columns; Ctrl+Tab leaves the grid
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (mods & Qt::ControlModifier)) {
+        FocusKeys::moveFocus(this, key == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+        return;
+    }
     if (ds_ && ds_->isActive() && state() != QAbstractItemView::EditingState) {
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier) {
             nextCell();

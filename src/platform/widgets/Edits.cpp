@@ -31,7 +31,8 @@ DateEdit::DateEdit(QWidget* parent) : QWidget(parent) {
     edit_->installEventFilter(this);
     connect(button_, &QToolButton::clicked, this, &DateEdit::showCalendar);
     connect(edit_, &QLineEdit::textEdited, this, [this] { emit edited(); });
-    connect(edit_, &QLineEdit::editingFinished, this, &DateEdit::commitTyping);
+    // not through the virtual table: the edit also finishes while the control is being destroyed
+    connect(edit_, &QLineEdit::editingFinished, this, [this] { DateEdit::commitTyping(); });
 }
 
 bool DateEdit::commitTyping() {
@@ -128,7 +129,9 @@ MoneyEdit::MoneyEdit(QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.]*,?[0-9]{0,2}")), this));
     setText(formato::money(value_));
-    connect(this, &QLineEdit::editingFinished, this, &MoneyEdit::commitTyping);
+    // (a call that does not go through the virtual table: the edit also finishes while
+    // the control is being destroyed)
+    connect(this, &QLineEdit::editingFinished, this, [this] { MoneyEdit::commitTyping(); });
 }
 
 bool MoneyEdit::commitTyping() {

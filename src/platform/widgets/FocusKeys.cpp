@@ -1,8 +1,11 @@
 #include "platform/widgets/FocusKeys.h"
+#include "platform/widgets/Foco.h"
+#include "platform/widgets/Rotulos.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QButtonGroup>
 #include <QChildEvent>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -26,14 +29,24 @@ bool isMultiLine(const QWidget* w) {
     return qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
 }
 
-bool usesArrows(const QWidget* w) {
-    return isMultiLine(w) || qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QComboBox*>(w) ||
-           qobject_cast<const QAbstractSpinBox*>(w);
+bool usesArrows(const QWidget* w) { return isMultiLine(w) || qobject_cast<const QAbstractItemView*>(w); }
+
+const char* const kPassEnterOn = "quelto_passEnterOn";
+
+// one of exclusive choices that is not the chosen one, while another is chosen
+bool unchosenChoice(const QWidget* w) {
+    const auto* b = qobject_cast<const QAbstractButton*>(w);
+    if (!b || !b->isCheckable() || b->isChecked()) return false;
+    if (const QButtonGroup* g = b->group()) return g->exclusive() && g->checkedButton();
+    if (!b->autoExclusive() || !b->parentWidget()) return false;
+    for (const QAbstractButton* o : b->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+        if (o != b && o->autoExclusive() && o->isChecked()) return true;
+    return false;
 }
 
 bool takesTabFocus(const QWidget* w, const QWidget* window) {
     return w->window() == window && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
-           w->isVisibleTo(window) && !insideItemView(w);
+           w->isVisibleTo(window) && !insideItemView(w) && !unchosenChoice(w);
 }
 
 // a grid: Enter goes to the next column, then to the first column of the next row
@@ -56,8 +69,11 @@ void nextCell(QAbstractItemView* view) {
 } // namespace
 
 FocusKeys::FocusKeys(QWidget* window, bool arrows) : QObject(window), window_(window), arrows_(arrows) {
+    nomeiaControlesAoMostrar();
     watch(window);
 }
+
+void passEnterOn(QAbstractButton* button) { button->setProperty(kPassEnterOn, true); }
 
 void FocusKeys::watch(QWidget* w) {
     w->installEventFilter(this);
@@ -73,6 +89,8 @@ QWidget* FocusKeys::moveFocus(QWidget* from, bool forward) {
         if (!w || w == from) return nullptr;
         // a composite control (a date edit around its text field) is not the next one
         if (w->isAncestorOf(from)) continue;
+        // nor a part of it (the text field inside a spin box, whose focus goes to the box)
+        if (from->isAncestorOf(w)) continue;
         if (takesTabFocus(w, window)) break;
     }
     w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
@@ -104,7 +122,7 @@ bool FocusKeys::eventFilter(QObject* watched, QEvent* event) {
             nextCell(view);
             return true;
         }
-        if (qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w)) {
+        if ((qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w)) && !w->property(kPassEnterOn).toBool()) {
             static_cast<QAbstractButton*>(w)->click();
             return true;
         }
@@ -114,7 +132,12 @@ bool FocusKeys::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (arrows_ && (key == Qt::Key_Down || key == Qt::Key_Up) && !usesArrows(w) && w != window_) {
-        moveFocus(w, key == Qt::Key_Down);
+        // the text field inside a spin box or an editable drop-down moves as its control
+        QWidget* from = w;
+        if (w->parentWidget() && (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) ||
+                                  qobject_cast<QComboBox*>(w->parentWidget())))
+            from = w->parentWidget();
+        moveFocus(from, key == Qt::Key_Down);
         return true;
     }
     return false;

@@ -94,7 +94,9 @@ void JanelaCadastro::showEvent(QShowEvent* e) {
     guard([this] { FormShow(); });
     ajustaLargura();
     centraSobre(*this, parentWidget());
-    DBGrid1->setFocus();
+    // the control the window chose to start in keeps the focus; otherwise the grid
+    QWidget* escolhido = focusWidget();
+    if (!escolhido || !isAncestorOf(escolhido)) DBGrid1->setFocus();
 }
 
 } // namespace widgets

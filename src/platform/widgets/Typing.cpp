@@ -1,15 +1,21 @@
 #include "platform/widgets/Typing.h"
+#include "platform/widgets/Rotulos.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPointer>
 #include <QWidget>
 
 namespace widgets {
 
-HoldsTyping::HoldsTyping() { commitTypingBeforeActions(); }
+HoldsTyping::HoldsTyping() {
+    commitTypingBeforeActions();
+    nomeiaControlesAoMostrar();
+}
 
 bool commitTyping(QWidget* focus) {
     for (QWidget* w = focus; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
@@ -59,6 +65,11 @@ protected:
         case QEvent::KeyPress: {
             auto* w = qobject_cast<QWidget*>(o);
             if (!w || w != QApplication::focusWidget() || !isActionKey(static_cast<QKeyEvent*>(e))) return false;
+            // Enter in a multi-line text is typed
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+                (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)))
+                return false;
             // a grid's cell editor hands its text to the grid by the grid's own keys
             for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
                 if (qobject_cast<QAbstractItemView*>(p)) return false;

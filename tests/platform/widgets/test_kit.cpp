@@ -5,6 +5,7 @@
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/DBNavigator.h"
 #include "platform/widgets/FocusKeys.h"
+#include "platform/widgets/Foco.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/JanelaCadastro.h"
 #include "platform/widgets/Messages.h"
@@ -16,6 +17,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <QDateEdit>
@@ -489,4 +495,107 @@ TEST_F(Kit, ActionsTakeTheTextBeingTypedFirst) {
             }
         }
     }
+}
+
+// Enter and Down go to the next control, Up to the previous one, from every kind of
+// control; of two exclusive choices only the chosen one is a stop; Alt+Down opens a
+// drop-down; a button that passes Enter on is not pressed by it.
+TEST_F(Kit, EnterAndArrowsMoveFromEveryKindOfControl) {
+    QDialog w;
+    auto* texto = new QLineEdit(&w);
+    auto* qtd = new QSpinBox(&w);
+    qtd->setValue(2);
+    auto* lista = new QComboBox(&w);
+    lista->addItems({QStringLiteral("um"), QStringLiteral("dois")});
+    auto* dia = new widgets::DateEdit(&w);
+    auto* valor = new widgets::MoneyEdit(&w);
+    auto* lado = new QGroupBox(&w);
+    auto* deb = new QRadioButton(QStringLiteral("Débito"), lado);
+    auto* cre = new QRadioButton(QStringLiteral("Crédito"), lado);
+    auto* ll = new QHBoxLayout(lado);
+    ll->addWidget(deb);
+    ll->addWidget(cre);
+    cre->setChecked(true);
+    auto* passa = new QPushButton(QStringLiteral("Passa"), &w);
+    passa->setAutoDefault(false);
+    widgets::passEnterOn(passa);
+    int cliques = 0;
+    QObject::connect(passa, &QPushButton::clicked, &w, [&] { ++cliques; });
+    auto* fim = new QLineEdit(&w);
+    auto* l = new QVBoxLayout(&w);
+    const std::vector<QWidget*> ordem = {texto, qtd, lista, dia, valor, lado, passa, fim};
+    for (QWidget* c : ordem) l->addWidget(c);
+    widgets::installFocusKeys(&w, true);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    const auto stop = [&](QWidget* c) -> QWidget* {
+        if (c == dia) return dia->lineEdit();
+        if (c == lado) return cre;
+        return c;
+    };
+    for (const int tecla : {int(Qt::Key_Return), int(Qt::Key_Down)}) {
+        stop(texto)->setFocus();
+        settle();
+        for (size_t i = 1; i < ordem.size(); ++i) {
+            key(QApplication::focusWidget(), tecla);
+            EXPECT_EQ(QApplication::focusWidget(), stop(ordem[i])) << "tecla " << tecla << ", passo " << i;
+        }
+    }
+    for (size_t i = ordem.size() - 1; i > 0; --i) {
+        key(QApplication::focusWidget(), Qt::Key_Up);
+        EXPECT_EQ(QApplication::focusWidget(), stop(ordem[i - 1])) << "Up, passo " << i;
+    }
+    EXPECT_EQ(qtd->value(), 2);
+    EXPECT_EQ(lista->currentIndex(), 0);
+    EXPECT_EQ(cliques, 0);
+    lista->setFocus();
+    settle();
+    key(lista, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(lista->view()->isVisible());
+    lista->hidePopup();
+}
+
+// In a grid Tab and Shift+Tab go from column to column; Ctrl+Tab leaves the grid.
+TEST_F(Kit, TabMovesBetweenColumnsAndCtrlTabLeavesTheGrid) {
+    QDialog w;
+    auto* grid = new DBGrid(&w);
+    grid->setDataset(&ds, colunas());
+    auto* depois = new QLineEdit(&w);
+    auto* l = new QVBoxLayout(&w);
+    l->addWidget(grid);
+    l->addWidget(depois);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    settle();
+    key(grid, Qt::Key_Tab);
+    EXPECT_EQ(grid->currentIndex().column(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    key(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(grid->currentIndex().column(), 1);
+    key(grid, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), depois);
+}
+
+// A control carries the text of the label beside it as its accessible name, also when
+// it shares its row with a button or is a composite control.
+TEST_F(Kit, ControlsAreNamedByTheirLabels) {
+    QDialog w;
+    auto* valor = new widgets::MoneyEdit(&w);
+    auto* dia = new widgets::DateEdit(&w);
+    auto* nomeado = new QLineEdit(&w);
+    nomeado->setAccessibleName(QStringLiteral("Nome próprio"));
+    auto* form = new QFormLayout(&w);
+    auto* linha = new QHBoxLayout;
+    linha->addWidget(valor);
+    linha->addWidget(new QPushButton(QStringLiteral("&Zera"), &w));
+    form->addRow(QStringLiteral("Vr.da Parcela"), linha);
+    form->addRow(QStringLiteral("Data"), dia);
+    form->addRow(QStringLiteral("&Outro"), nomeado);
+    w.show();
+    settle();
+    EXPECT_EQ(valor->accessibleName(), QStringLiteral("Vr.da Parcela"));
+    EXPECT_EQ(dia->lineEdit()->accessibleName(), QStringLiteral("Data"));
+    EXPECT_EQ(nomeado->accessibleName(), QStringLiteral("Nome próprio"));
 }
