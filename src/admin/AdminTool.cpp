@@ -1,4 +1,5 @@
 #include "admin/AdminTool.h"
+#include <functional>
 #include "admin/AbreBanco.h"
 #include "admin/AdminAtualiza.h"
 #include "admin/AdminCopia.h"
@@ -126,12 +127,19 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err, const QDate
         out.flush();
         return 0;
     }
-    if (!args.isEmpty() && args.first() == QLatin1String("extrato")) return runExtrato(args.mid(1), out, err, today);
-    if (!args.isEmpty() && args.first() == QLatin1String("extratos")) return runExtratos(args.mid(1), out, err, today);
-    if (!args.isEmpty() && args.first() == QLatin1String("atualiza")) return runAtualiza(args.mid(1), out, err);
-    if (!args.isEmpty() && args.first() == QLatin1String("importa-ofx")) return runImportaOfx(args.mid(1), out, err);
-    if (!args.isEmpty() && args.first() == QLatin1String("backup")) return runBackup(args.mid(1), out, err);
-    if (!args.isEmpty() && args.first() == QLatin1String("restaura")) return runRestaura(args.mid(1), out, err);
+    // commands of their own; anything else creates a database
+    using Comando = std::function<int(const QStringList&)>;
+    const std::pair<const char*, Comando> comandos[] = {
+        {"extrato", [&](const QStringList& a) { return runExtrato(a, out, err, today); }},
+        {"extratos", [&](const QStringList& a) { return runExtratos(a, out, err, today); }},
+        {"atualiza", [&](const QStringList& a) { return runAtualiza(a, out, err); }},
+        {"importa-ofx", [&](const QStringList& a) { return runImportaOfx(a, out, err); }},
+        {"backup", [&](const QStringList& a) { return runBackup(a, out, err); }},
+        {"restaura", [&](const QStringList& a) { return runRestaura(a, out, err); }},
+    };
+    if (!args.isEmpty())
+        for (const auto& [nome, comando] : comandos)
+            if (args.first() == QLatin1String(nome)) return comando(args.mid(1));
     Options o;
     const QString wrong = parse(args, o);
     if (!wrong.isEmpty()) {
