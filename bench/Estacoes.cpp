@@ -65,16 +65,8 @@ struct Estacao {
         return carga.hoje.addDays(-int(rnd.bounded(8, 61)));
     }
 
-    // The account's lock, as the balance procedures take it first (taking it again there
-    // costs nothing); timed apart so that waiting and recalculating can be told apart.
     void recalcula(const Conta& conta, const QDate& data, Medida& m) {
-        auto t0 = Relogio::now();
-        if (carga.travaAparte) {
-            c.execute(QStringLiteral("select COD_BANCO from AGENCIAS where COD_BANCO = :b and COD_AGENCIA = :a with lock"),
-                      {{"b", conta.ban}, {"a", conta.age}});
-            m.esperaMs = msDesde(t0);
-            t0 = Relogio::now();
-        }
+        const auto t0 = Relogio::now();
         c.execute(QStringLiteral("execute procedure P_CALSALDOS(:b, :a, :d)"),
                   {{"b", conta.ban}, {"a", conta.age}, {"d", data.addDays(-1)}});
         m.recalculoMs = msDesde(t0);
@@ -87,10 +79,15 @@ struct Estacao {
         try {
             c.retrying([&] {
                 ++tentativas;
-                if (carga.travaPrimeiro)
+                // the account's lock, which the row's write takes first in the database
+                // (taking it again there costs nothing), timed apart
+                if (carga.travaAparte) {
+                    const auto t1 = Relogio::now();
                     c.execute(QStringLiteral("select COD_BANCO from AGENCIAS where COD_BANCO = :b and COD_AGENCIA = :a "
                                              "with lock"),
                               {{"b", conta.ban}, {"a", conta.age}});
+                    m.esperaMs = msDesde(t1);
+                }
                 trabalho();
             });
         } catch (const data::DbError& e) {

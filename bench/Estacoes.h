@@ -29,13 +29,9 @@ struct Carga {
     double segundos = 10;
     QDate hoje;
     quint32 semente = 1;
-    // Takes the account's lock in a statement of its own before the recalculation (the
-    // procedure takes it again at no cost), so that waiting for it is timed apart.
-    // Without it the database's own lock is all that serialises the workstations.
+    // Takes the account's lock in a statement of its own as the unit's first statement
+    // (where the write of the row would take it), so that waiting for it is timed apart.
     bool travaAparte = false;
-    // Takes the account's lock as the unit's first statement, before the entry's own row
-    // is written (what the program does not do yet): measures what that ordering saves.
-    bool travaPrimeiro = false;
 };
 
 enum class Operacao { Lanca, Baixa, Exclui };

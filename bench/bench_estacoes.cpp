@@ -7,9 +7,8 @@
 // waiting for the account's lock, the recalculation once it is held).
 //   bench_estacoes [--segundos S] [--estacoes 1,4,16,32] [--linhas 100000]
 //                  [--servidor 127.0.0.1/PORT --pasta DIR-ON-THE-SERVER] [--senha PW]
-//                  [--trava-primeiro sim] [--gravacao-forcada nao]
-// --trava-primeiro sim: each unit takes the account's lock before writing its row (what
-// the program does not do yet); --gravacao-forcada nao: the database without forced writes.
+//                  [--gravacao-forcada nao]
+// --gravacao-forcada nao: the database without forced writes.
 // Without --servidor a private server is started (scripts/fbserver.sh) and stopped.
 #include "Estacoes.h"
 #include "admin/DbCreator.h"
@@ -49,7 +48,7 @@ int main(int argc, char** argv) {
     QList<int> ns{1, 4, 16, 32};
     int linhas = 100000;
     QString servidor, pasta, senha = QStringLiteral("bluefinch");
-    bool travaPrimeiro = false, forcada = true;
+    bool forcada = true;
     const QStringList a = app.arguments();
     for (int i = 1; i + 1 < a.size(); i += 2) {
         if (a[i] == QLatin1String("--segundos")) segundos = a[i + 1].toDouble();
@@ -57,7 +56,6 @@ int main(int argc, char** argv) {
         else if (a[i] == QLatin1String("--servidor")) servidor = a[i + 1];
         else if (a[i] == QLatin1String("--pasta")) pasta = a[i + 1];
         else if (a[i] == QLatin1String("--senha")) senha = a[i + 1];
-        else if (a[i] == QLatin1String("--trava-primeiro")) travaPrimeiro = a[i + 1] == QLatin1String("sim");
         else if (a[i] == QLatin1String("--gravacao-forcada")) forcada = a[i + 1] != QLatin1String("nao");
         else if (a[i] == QLatin1String("--estacoes")) {
             ns.clear();
@@ -101,7 +99,6 @@ int main(int argc, char** argv) {
         carga.hoje = QDate::currentDate();
         carga.semente = quint32(n);
         carga.travaAparte = true;
-        carga.travaPrimeiro = travaPrimeiro;
         data::Connection c;
         c.params = carga.params;
         try {

@@ -12,7 +12,8 @@
     X(passoProcedimentos)         \
     X(passoExtratoOfx)            \
     X(passoSenhas)                \
-    X(passoAvisos)
+    X(passoAvisos)                \
+    X(passoTravaConta)
 
 namespace esquema {
 

@@ -70,11 +70,10 @@ qint64 attachmentId(data::Connection& c) {
     return c.scalar(QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE")).toLongLong();
 }
 
-// True while the attachment runs a recalculation (seen from another connection).
-bool recalculando(data::Connection& monitor, qint64 attachment) {
+// True while the attachment runs a statement, or waits in one (seen from another connection).
+bool ocupada(data::Connection& monitor, qint64 attachment) {
     return monitor
-               .scalar(QStringLiteral("select count(*) from MON$STATEMENTS where MON$ATTACHMENT_ID = :a and MON$STATE = 1 "
-                                      "and MON$SQL_TEXT containing 'P_CALSALDOS'"),
+               .scalar(QStringLiteral("select count(*) from MON$STATEMENTS where MON$ATTACHMENT_ID = :a and MON$STATE = 1"),
                        {{"a", attachment}})
                .toInt() > 0;
 }
@@ -125,8 +124,8 @@ TEST(Server, ARecalculationWaitsForTheOneRunningOnTheSameAccount) {
             bPronto = true;
         });
         // A commits only once B has finished (no lock: the fault shows) or is seen
-        // inside its recalculation, waiting for A
-        while (!bPronto && !(bId != 0 && recalculando(monitor, bId))) QThread::msleep(20);
+        // waiting for A (at its entry's write, or in its recalculation)
+        while (!bPronto && !(bId != 0 && ocupada(monitor, bId))) QThread::msleep(20);
         ta->commit();
         b.join();
         ASSERT_TRUE(bErro.isEmpty()) << bErro.toStdString();
@@ -172,4 +171,36 @@ TEST(Server, EightWorkstationsPostingAtRandomDatesKeepEveryBalanceRight) {
     c.open();
     EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from EXTRATO")).toInt(), 60 + kEstacoes * kLancamentos);
     EXPECT_EQ(confereSaldos(c).toStdString(), "");
+}
+
+// A writes a row and has not recalculated yet; B settles another row of the same
+// account. B must wait for the account before it touches its row: had B written its row
+// first, A's recalculation would wait for B's row while B waited for the account, and
+// both would give up after the lock time-out.
+TEST(Server, AWriteTakesTheAccountBeforeItsRow) {
+    const data::ConnectionParams p = novaConta(QStringLiteral("saldos_trava"));
+    data::Connection a, b;
+    a.params = p;
+    b.params = p;
+    b.params.lockTimeoutSeconds = 1;
+    a.open();
+    b.open();
+    const QVariant x = a.scalar(QStringLiteral("select min(SEQUENCIA) from EXTRATO where BAIXADO = 'N'"));
+    const QVariant y = a.scalar(QStringLiteral("select max(SEQUENCIA) from EXTRATO where BAIXADO = 'N'"));
+    auto baixa = [](data::Connection& c, const QVariant& seq) {
+        c.execute(QStringLiteral("update EXTRATO set BAIXADO = 'S', DT_BAIXA = DATA where SEQUENCIA = :s"), {{"s", seq}});
+    };
+    {
+        data::Transaction ta(a);
+        baixa(a, x);
+        EXPECT_THROW(b.retrying([&] { baixa(b, y); }, 1), data::DbError);   // the account is A's until it commits
+        recalcula(a, kHoje.addDays(-61));   // meets no row of B's
+        ta.commit();
+    }
+    b.retrying([&] {
+        baixa(b, y);
+        recalcula(b, kHoje.addDays(-61));
+    });
+    EXPECT_EQ(a.scalar(QStringLiteral("select count(*) from EXTRATO where BAIXADO = 'N'")).toInt(), 28);
+    EXPECT_EQ(confereSaldos(a).toStdString(), "");
 }
