@@ -54,6 +54,7 @@ Movimentacao::Movimentacao(data::Connection& c, QObject* parent) : QObject(paren
     FDQuery->afterInsert = [this](data::Dataset& ds) { FDQueryAfterInsert(ds); };
     FDQuery->afterEdit = [this](data::Dataset& ds) { FDQueryAfterEdit(ds); };
     FDQuery->beforePost = [this](data::Dataset& ds) { FDQueryBeforePost(ds); };
+    FDQuery->whyRefused = [this](const data::Dataset&) { return motivoIncompleto(); };
     FDQuery->afterPost = [this](data::Dataset& ds) { FDQueryAfterPost(ds); };
     FDQuery->beforeDelete = [this](data::Dataset& ds) { FDQueryBeforeDelete(ds); };
     FDQuery->afterDelete = [this](data::Dataset& ds) { FDQueryAfterDelete(ds); };
@@ -155,7 +156,7 @@ void Movimentacao::transfere(int destino, const QString& tipoDc) {
         // the row being typed, its mirror and both recalculations commit together
         espelho_ = Espelho{destino, tipoDc};
         auto fim = qScopeGuard([this] { espelho_.reset(); });
-        q.post();
+        q.postPending();
         return;
     }
     if (q.isEmpty()) return;

@@ -274,6 +274,13 @@ void TFCadExtrato::MudaCC() {
     if (GCC->count() == 0) return;
     const int codigo = ledger::codigoDoItem(GCC->currentText());
     if (GCC->findText(GCC->currentText()) < 0 || codigo <= 0) return;
+    try {
+        FDQuery->postPending();   // a row being typed is stored on its account first
+    } catch (...) {               // or stays, and so does the account shown
+        for (int i = 0; i < GCC->count(); ++i)
+            if (ledger::codigoDoItem(GCC->itemText(i)) == mov->CCC) GCC->setCurrentIndex(i);
+        throw;
+    }
     mov->CCC = codigo;
     Pesquisa();
     FDQuery->last();
@@ -455,10 +462,7 @@ void TFCadExtrato::BExcluiClick() {
 }
 
 void TFCadExtrato::BRecalcClick() {
-    if (FDQuery->isActive() && FDQuery->isEditing()) {
-        FDQuery->post();
-        if (FDQuery->isEditing()) return;
-    }
+    FDQuery->postPending();
     mov->recalculaTudo();
     Pesquisa();
 }
@@ -490,14 +494,8 @@ void TFCadExtrato::RepeteLancam() {
 // ---------------------------------------------------------------- closing
 
 bool TFCadExtrato::FormClose() {
-    if (FDQuery->isActive() && FDQuery->isEditing()) {
-        if (!widgets::guard([this] { FDQuery->post(); })) return false;
-        if (FDQuery->isEditing()) {
-            widgets::showMessage(mov->motivoIncompleto(), QStringLiteral("ATENÇÃO:"));
-            return false;
-        }
-    }
     return widgets::guard([this] {
+        FDQuery->postPending();
         data::Query x(conexao, QStringLiteral("select * from P_CONTALANCAM_XE"));
         x.open();
         x.close();
@@ -520,10 +518,7 @@ QStringList TFCadExtrato::itensContas() const {
 // The difference is appended and posted through the statement query, under its rules.
 void TFCadExtrato::BLancSaldoClick() {
     if (!FDQuery->isActive()) return;
-    if (FDQuery->isEditing()) {
-        FDQuery->post();
-        if (FDQuery->isEditing()) return;
-    }
+    FDQuery->postPending();
     {
         TFCadExtrato_Dif dialogo(conexao, *FDQuery, this);
         dialogo.contas = itensContas();

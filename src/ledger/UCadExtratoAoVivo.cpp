@@ -17,11 +17,12 @@ void TFCadExtrato::ligaAoVivo() {
     LAtualizado->setEnabled(false);  // discreet: greyed text
     static_cast<QVBoxLayout*>(layout())->addWidget(LAtualizado);
     connect(aoVivo, &ledger::ExtratoAoVivo::mudou, this, &TFCadExtrato::atualizaDeOutraEstacao);
-    // a row this window stored or deleted (and read again): its announcement is its own
+    // a row this window stored or deleted (and read again): its announcement is its own;
+    // a row saved unchanged wrote nothing and announces nothing
     for (auto* regra : {&FDQuery->afterPost, &FDQuery->afterDelete})
         *regra = [this, antes = *regra](data::Dataset& ds) {
             if (antes) antes(ds);
-            aoVivo->proprias();
+            if (ds.wroteRow()) aoVivo->proprias();
         };
 }
 

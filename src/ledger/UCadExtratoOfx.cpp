@@ -9,10 +9,7 @@
 
 void TFCadExtrato::BImportaOfxClick() {
     if (!FDQuery->isActive()) return;
-    if (FDQuery->isEditing()) {   // a row being typed is stored first, or stays and nothing opens
-        FDQuery->post();
-        if (FDQuery->isEditing()) return;
-    }
+    FDQuery->postPending();   // a row being typed is stored first, or stays and nothing opens
     TFImportaOfx janela(conexao, this);
     janela.contas = itensContas();
     janela.aposGravar = [this] { Pesquisa(); };

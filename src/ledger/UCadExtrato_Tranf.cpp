@@ -88,10 +88,7 @@ void TFCadExtrato_Tranf::BConfTransfClick() {
         return;
     }
     // the entry (stored, or still being typed), its mirror and both recalculations
+    // (a row being typed that is incomplete: its reason is said, nothing stored)
     mov.transfere(destino, GDCDebito->isChecked() ? QStringLiteral("D") : QStringLiteral("C"));
-    if (q.isEditing()) {   // the row being typed is incomplete: nothing stored
-        widgets::showMessage(mov.motivoIncompleto(), QStringLiteral("ATENÇÃO:"));
-        return;
-    }
     accept();
 }

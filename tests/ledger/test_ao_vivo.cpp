@@ -146,3 +146,25 @@ TEST_F(Extrato, ItsOwnChangeAndAnotherAccountsChangeReadNothingAgain) {
     EXPECT_TRUE(w->LAtualizado->text().isEmpty());
     EXPECT_EQ(q.recordCount(), linhas);
 }
+
+// Two windows of one program share its connection: a row saved unchanged in the first
+// announces nothing, so the second window's change that follows is not taken for the
+// first one's own.
+TEST_F(Extrato, ARowSavedUnchangedDoesNotHideTheNextChangeOfTheSameConnection) {
+    lanca(2, hoje, 1, "C", 5000);
+    auto a = abre();
+    auto b = abre();
+    data::Dataset& qa = *a->FDQuery;
+    qa.last();
+    qa.edit();
+    qa.post();   // nothing changed: nothing written
+    ASSERT_EQ(qa.state(), data::DsState::Browse);
+    EXPECT_FALSE(qa.wroteRow());
+    data::Dataset& qb = *b->FDQuery;
+    qb.append();
+    qb[QStringLiteral("VALOR")].setText(QStringLiteral("3,00"));
+    qb.post();
+    ASSERT_EQ(qb.state(), data::DsState::Browse);
+    const int seq = qb[QStringLiteral("SEQUENCIA")].asInt();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return temLinha(qa, seq); }, testsupport::kEsperaEvento));
+}

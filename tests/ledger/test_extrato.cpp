@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
+#include <functional>
 
 using namespace ledgertest;
 
@@ -349,6 +351,41 @@ TEST_F(Extrato, ClosingSavesTheAccountAndAnIncompleteRowSaysWhy) {
     auto w = abre();
     EXPECT_EQ(w->mov->CCC, 3);
     EXPECT_EQ(w->GCC->currentIndex(), 2);
+}
+
+// A row being typed that cannot be stored stops whatever would read the list again, says
+// why, and stays as typed: changing account, searching, recalculating, the transfer.
+TEST_F(Extrato, AnIncompleteRowStopsEveryReReadAndSaysWhy) {
+    auto w = abre();
+    data::Dataset& q = *w->FDQuery;
+    struct Caso { const char* nome; std::function<void()> faz; };
+    const Caso casos[] = {
+        {"next account", [&] { w->BProx->click(); }},
+        {"previous account", [&] { w->BAnt->click(); }},
+        {"text search", [&] { w->GDes->setText(S("X")); }},
+        {"recalculate", [&] { w->BRecalc->click(); }},
+        {"balance difference", [&] { w->BLancSaldo->click(); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        rec.entries.clear();
+        const int ccc = w->mov->CCC, linhas = q.recordCount();
+        q.append();
+        q[QStringLiteral("COD_TPDOCUM")].setValue(0);
+        q[QStringLiteral("VALOR")].setValue(QVariant::fromValue(R(321)));
+        c.faz();
+        ASSERT_EQ(rec.entries.size(), 1u);
+        EXPECT_TRUE(rec.entries[0].text.contains(S("falta o tipo de documento"))) << rec.entries[0].text.toStdString();
+        EXPECT_EQ(q.state(), data::DsState::Insert);
+        EXPECT_EQ(q[QStringLiteral("VALOR")].asMoney(), R(321));
+        EXPECT_EQ(q.recordCount(), linhas + 1);
+        EXPECT_EQ(w->mov->CCC, ccc);
+        EXPECT_EQ(ledger::codigoDoItem(w->GCC->currentText()), ccc);
+        q.cancel();
+        const QSignalBlocker b(w->GDes);
+        w->GDes->clear();
+    }
+    EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from EXTRATO where VALOR = 3.21")).toInt(), 0);
 }
 
 TEST_F(Extrato, GridColours) {

@@ -244,10 +244,10 @@ void Dataset::open() {
 }
 
 // A row being typed is posted first; one that cannot be posted keeps the dataset open
-// (Abort when a handler refused silently, the error otherwise).
+// (the reason, or Abort when a handler refused silently; the error otherwise).
 void Dataset::close() {
     if (!isActive()) return;
-    checkBrowseMode();
+    postPending();
     if (beforeClose) beforeClose(*this);
     state_ = DsState::Inactive;
     arena_.clear();
@@ -270,7 +270,7 @@ QVariant Dataset::keyValue(int row, const QString& key) const {
 
 void Dataset::refresh() {
     if (!isActive()) { open(); return; }
-    checkBrowseMode();
+    postPending();
     QVariantList keyVals;
     const int pos = current_;
     if (current_ >= 0 && !keys_.isEmpty())
@@ -296,7 +296,7 @@ void Dataset::refresh() {
 
 void Dataset::refreshTail(int from, const QString& sql, const QVariantMap& params) {
     if (!isActive()) { open(); return; }
-    checkBrowseMode();
+    postPending();
     if (inMemory_) return;
     from = std::clamp(from, 0, count_);
     QVariantList keyVals;
@@ -422,6 +422,15 @@ void Dataset::setState(DsState s) {
 void Dataset::scrolled() {
     notify(&Dataset::currentRowChanged, current_);
     if (afterScroll) afterScroll(*this);
+}
+
+void Dataset::postPending() {
+    if (!isActive() || !isEditing()) return;
+    post();
+    if (!isEditing()) return;
+    const QString why = whyRefused ? whyRefused(*this) : QString();
+    if (why.isEmpty()) throw Abort();
+    throw DbError(why);
 }
 
 void Dataset::checkBrowseMode() {
@@ -725,6 +734,7 @@ void Dataset::post() {
             throw DbError(QStringLiteral("O campo %1 precisa de um valor.").arg(f->displayLabel));
     }
     std::shared_ptr<Undo> undo;
+    wrote_ = false;
     if (!inMemory_) {
         if (!updatable())
             throw DbError(QStringLiteral("Este conjunto de dados não pode ser gravado (sem tabela ou sem chave)."));
@@ -775,6 +785,7 @@ void Dataset::remove() {
         try { beforeDelete(*this); } catch (const Abort&) { return; }
     }
     std::shared_ptr<Undo> undo;
+    wrote_ = false;
     if (!inMemory_) {
         if (!updatable())
             throw DbError(QStringLiteral("Este conjunto de dados não pode ser gravado (sem tabela ou sem chave)."));
@@ -946,6 +957,7 @@ void Dataset::refuseUnwritable(const Column& c) const {
 }
 
 void Dataset::writeInsert() {
+    wrote_ = true;
     QStringList cols, vals, ret;
     QVariantMap params;
     int n = 0;
@@ -998,7 +1010,8 @@ void Dataset::writeUpdate() {
         olds << c.field + QStringLiteral(" IS NOT DISTINCT FROM :") + o;
         params.insert(o, was);
     }
-    if (sets.isEmpty()) return;
+    wrote_ = !sets.isEmpty();
+    if (!wrote_) return;
     for (const QString& k : keys_) {
         const int i = [&] {
             for (size_t j = 0; j < layout_.cols.size(); ++j)
@@ -1039,6 +1052,7 @@ void Dataset::writeUpdate() {
 }
 
 void Dataset::writeDelete(int row) {
+    wrote_ = true;
     QStringList where;
     QVariantMap params;
     int n = 0;

@@ -65,6 +65,10 @@ public:
     // when its edit began). Controls first hand over the text they hold; when one holds
     // text that is not a value, nothing is read and false is returned (try again later).
     bool refreshTailKeepingEdit(int from, const QString& sql, const QVariantMap& params);
+    // Posts the row being typed, as close() and the re-reads do before they run: an action
+    // that needs the rows stored calls it first. A refused post keeps the row as typed and
+    // throws: the reason from `whyRefused` (a DbError the kit's guard shows), or Abort.
+    void postPending();
 
     // A read-only dataset refuses edit, insert and delete (search lists).
     bool readOnly = false;
@@ -73,6 +77,9 @@ public:
     DsState state() const { return state_; }
     // true once a field of the row being edited or inserted was assigned
     bool isModified() const { return modified_; }
+    // Whether the last post or delete wrote to the database: a post of a row changed in
+    // nothing writes nothing (and so changes nothing another connection could see).
+    bool wroteRow() const { return wrote_; }
     bool isEditing() const { return state_ == DsState::Edit || state_ == DsState::Insert; }
     int recordCount() const { return count_; }
     bool isEmpty() const { return count_ == 0; }
@@ -123,6 +130,10 @@ public:
     std::function<void(Dataset&)> beforeInsert, afterInsert, beforeEdit, afterEdit;
     std::function<void(Dataset&)> beforePost, afterPost, beforeCancel, afterCancel;
     std::function<void(Dataset&)> beforeDelete, afterDelete, afterScroll, onCalcFields;
+    // Why the row being typed cannot be posted (empty when it can): said when a post
+    // refused by beforePost stops a close, a re-read or postPending(). A move to another
+    // row stays silent, as typing in a grid expects.
+    std::function<QString(const Dataset&)> whyRefused;
     // The row's write and what must commit with it, as one unit of work. When set, post()
     // and remove() hand their own write of the row (`write`) to this handler, which runs
     // it in a transaction of its own (Connection::retrying) together with the rest of the
@@ -189,6 +200,7 @@ private:
     bool keysGiven_ = false;
     bool updateTableGiven_ = false;
     bool modified_ = false;
+    bool wrote_ = false;
     int disabled_ = 0;
     int changes_ = 0;
     int rereadAt_ = -1;

@@ -429,6 +429,7 @@ TEST_F(DatasetTest, ClosingOrRereadingPostsTheRowBeingTyped) {
         {"close", [](Dataset& d) { d.close(); }},
         {"setSql", [](Dataset& d) { d.setSql(QStringLiteral("SELECT * FROM T_ITEM ORDER BY NOME")); }},
         {"refresh", [](Dataset& d) { d.refresh(); }},
+        {"postPending", [](Dataset& d) { d.postPending(); }},
     };
     int cod = 10;
     for (const Case& k : cases) {
@@ -442,6 +443,15 @@ TEST_F(DatasetTest, ClosingOrRereadingPostsTheRowBeingTyped) {
         ds["COD"].setValue(++cod);
         ds["NOME"].setValue(QStringLiteral("recusa"));
         EXPECT_THROW(k.act(ds), Abort);
+        // with its reason told, the refusal says it; a move to another row stays silent
+        ds.whyRefused = [](const Dataset&) { return QStringLiteral("falta o nome"); };
+        try {
+            k.act(ds);
+            ADD_FAILURE() << "not refused";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.text(), QStringLiteral("falta o nome"));
+        }
+        EXPECT_THROW(ds.first(), Abort);
         EXPECT_EQ(ds.state(), DsState::Insert);
         EXPECT_EQ(ds["NOME"].asString(), QStringLiteral("recusa"));
         EXPECT_EQ(ds.recordCount(), rows + 1);
