@@ -440,6 +440,16 @@ void TFCadExtrato::BBaixaClick() {
     const QStringList baixa{QStringLiteral("BAIXADO"), QStringLiteral("DT_BAIXA")};
     mov->protegeColunas(false, baixa);
     auto protege = qScopeGuard([&] { mov->protegeColunas(true, baixa); });
+    // a refused settle leaves the row as it was: a stored row back to browsing, a row
+    // being typed with its typing and its former settle
+    const bool digitando = q.isEditing();
+    const QVariant baixado = q[QStringLiteral("BAIXADO")].value(), dtBaixa = q[QStringLiteral("DT_BAIXA")].value();
+    const auto desfaz = [&] {
+        if (!q.isEditing()) return;
+        if (!digitando) return q.cancel();
+        q[QStringLiteral("BAIXADO")].setValue(baixado);
+        q[QStringLiteral("DT_BAIXA")].setValue(dtBaixa);
+    };
     q.edit();
     if (q[QStringLiteral("BAIXADO")].asString() == QLatin1String("N")) {
         q[QStringLiteral("BAIXADO")].setValue(QStringLiteral("S"));
@@ -448,11 +458,20 @@ void TFCadExtrato::BBaixaClick() {
         q[QStringLiteral("BAIXADO")].setValue(QStringLiteral("N"));
         q[QStringLiteral("DT_BAIXA")].clear();
     }
-    q.post();
-    if (!q.isEditing()) {
-        const int linha = primeiraLinhaEm(mov->CDta);
-        if (linha >= 0) q.setRecNo(linha);
+    try {
+        q.post();
+    } catch (...) {
+        desfaz();
+        throw;
     }
+    if (q.isEditing()) {   // refused by the entry rules
+        const QString motivo = mov->motivoIncompleto().section(QLatin1Char('\n'), 0, 0);
+        desfaz();
+        if (!motivo.isEmpty()) widgets::showMessage(S("Baixa não efetuada.\n") + motivo, S("ATENÇÃO:"));
+        return;
+    }
+    const int linha = primeiraLinhaEm(mov->CDta);
+    if (linha >= 0) q.setRecNo(linha);
 }
 
 void TFCadExtrato::BExcluiClick() {

@@ -436,6 +436,60 @@ TEST_F(Extrato, FunctionKeysWorkWhereverTheFocusIs) {
     w->hide();
 }
 
+// F2 on a row the entry rules refuse (an opening row without a document type) says why and
+// leaves the row as it was, stored and shown; a complete row still settles and reopens; a
+// row being typed keeps its typing.
+TEST_F(Extrato, SettleByF2ThatIsRefusedSaysWhyAndLeavesTheRow) {
+    const QDate inicio(hoje.year(), 1, 1);
+    lanca(2, inicio, 1, "C", 0, true, 0, S("SALDO INICIAL"));
+    lanca(2, hoje.addDays(-1), 1, "D", 2500);
+    auto w = std::make_unique<TFCadExtrato>(conn());
+    w->show();   // runs FormShow
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    data::Dataset& q = *w->FDQuery;
+    ASSERT_EQ(q.recordCount(), 2);
+    struct Caso { const char* nome; int linha; bool digitando; const char* baixado; bool recusada; };
+    const Caso casos[] = {{"opening row without a type", 0, false, "S", true},
+                          {"complete row: settled", 1, false, "S", false},
+                          {"complete row: open again", 1, false, "N", false},
+                          {"row being typed without a type", 1, true, "N", true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        rec.clear();
+        const Linha antes = linhas(2)[size_t(c.linha)];
+        q.setRecNo(c.linha);
+        if (c.digitando) {
+            q.edit();
+            q[QStringLiteral("COD_TPDOCUM")].setValue(0);
+            q[QStringLiteral("HISTORICO")].setValue(QString());
+        }
+        w->GrExt->setFocus();
+        QTest::keyClick(w->GrExt, Qt::Key_F2);
+        const Linha depois = linhas(2)[size_t(c.linha)];
+        EXPECT_EQ(depois.baixado, S(c.baixado));
+        EXPECT_EQ(q[QStringLiteral("BAIXADO")].asString(), S(c.baixado));
+        EXPECT_EQ(q.state(), c.digitando ? data::DsState::Edit : data::DsState::Browse);
+        if (c.recusada) {
+            EXPECT_EQ(depois.dtBaixa, antes.dtBaixa);
+            EXPECT_EQ(q[QStringLiteral("DT_BAIXA")].asDate(), antes.dtBaixa);
+            ASSERT_EQ(rec.entries.size(), 1u);
+            EXPECT_TRUE(rec.entries[0].text.startsWith(S("Baixa não efetuada.\nO lançamento de ")));
+            EXPECT_TRUE(rec.entries[0].text.contains(S("falta o tipo de documento"))) << rec.entries[0].text.toStdString();
+        } else {
+            EXPECT_EQ(depois.dtBaixa, c.baixado[0] == 'S' ? hoje : QDate());
+            EXPECT_TRUE(rec.entries.empty()) << rec.texts().join(QStringLiteral(" | ")).toStdString();
+        }
+        if (c.digitando) {
+            EXPECT_EQ(q[QStringLiteral("COD_TPDOCUM")].asInt(), 0);
+            EXPECT_EQ(q[QStringLiteral("HISTORICO")].asString(), QString());
+            q.cancel();
+        }
+        confereSaldos(2);
+    }
+    w->hide();
+}
+
 // After every change only the rows from the changed day on are read again: the grid must
 // still hold exactly what a full read of the statement gives.
 TEST_F(Extrato, TheGridMatchesTheStoredStatementAfterEveryChange) {
