@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaProperty>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -204,12 +206,38 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
     if (!guard([&] { ds_->setRecNo(current.row()); })) scheduleSync();  // back to the row that stays
 }
 
-void DBGrid::commitOpenEditor(bool* refused) {
+namespace {
+QVariant editorText(const QWidget* e) { return e->metaObject()->userProperty().read(e); }
+} // namespace
+
+bool DBGrid::stillRefused(QWidget* editor) const {
+    return editor && editor == refused_ && editorText(editor) == refusedText_;
+}
+
+void DBGrid::commitData(QWidget* editor) {
+    // the message of a refused text takes the focus from the editor, which commits again
+    if (committing_ || stillRefused(editor)) return;
+    const QScopedValueRollback<bool> busy(committing_, true);
+    refused_ = nullptr;
+    if (model_) model_->forgetLastEdit();
+    QTableView::commitData(editor);
+    if (model_ && !model_->lastEditAccepted()) {
+        refused_ = editor;
+        refusedText_ = editorText(editor);
+    }
+}
+
+void DBGrid::commitEditor(bool* refused, bool retry) {
     if (!editor_ || state() != QAbstractItemView::EditingState) return;
     QWidget* e = editor_;
-    editor_ = nullptr;
+    if (retry) refused_ = nullptr;
     commitData(e);
-    if (model_ && !model_->lastEditAccepted()) *refused = true;
+    if (e == refused_) {   // the editor stays, with the text and the focus
+        *refused = true;
+        if (window()->isActiveWindow()) e->setFocus();
+        return;
+    }
+    editor_ = nullptr;
     QTableView::closeEditor(e, QAbstractItemDelegate::NoHint);
 }
 
@@ -229,6 +257,13 @@ void DBGrid::nextCell() {
 }
 
 void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (committing_) return;   // the focus went to the message about the text
+    if (hint != QAbstractItemDelegate::RevertModelCache && editor == refused_) {
+        // a refused text stays in its editor for correction (Esc gives it up)
+        if (hint != QAbstractItemDelegate::NoHint) editor->setFocus();
+        return;
+    }
+    refused_ = nullptr;
     // Enter in a cell: the value is written, then the next column
     const bool enter = hint == QAbstractItemDelegate::SubmitModelCache;
     QTableView::closeEditor(editor, enter ? QAbstractItemDelegate::NoHint : hint);

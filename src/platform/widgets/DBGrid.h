@@ -15,7 +15,8 @@ namespace widgets {
 //   texts and store the key; date columns with a date editor whose calendar starts on
 //   Sunday; other cells with the field's setText, so its rules run.
 // - Leaving a row posts it; a refused post keeps the row in edit and the cursor on it;
-//   database errors are shown once and the row stays for correction.
+//   database errors are shown once and the row stays for correction. A text the cell's
+//   field refuses keeps its editor open with the text and the focus, the reason said once.
 // - Keys: Enter goes to the next column (wrapping to the first column of the next row),
 //   Insert starts a new row, Down on the last row appends one, Ctrl+Delete deletes after
 //   the confirmation, Escape cancels the edit or the insert, F2 edits the cell.
@@ -60,6 +61,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void commitData(QWidget* editor) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
@@ -67,15 +69,21 @@ private:
     void syncToDataset();
     void nextCell();
     bool editable() const;
-    // a cell editor still open when the dataset posts gives its text first
-    void commitOpenEditor(bool* refused);
+    // a cell editor still open when the dataset posts gives its text first; a text
+    // already refused and not changed since is refused again without a second message
+    void commitOpenEditor(bool* refused) { commitEditor(refused, false); }
+    // an action asks: the text is tried again (and its refusal said again)
     bool commitTyping() override {
         bool refused = false;
-        commitOpenEditor(&refused);
+        commitEditor(&refused, true);
         return !refused;
     }
-    friend class GridEditorTracker;
+    void commitEditor(bool* refused, bool retry);
+    bool stillRefused(QWidget* editor) const;
     QPointer<QWidget> editor_;
+    QPointer<QWidget> refused_;  // the open editor whose text the field refused ...
+    QVariant refusedText_;       // ... and that text
+    bool committing_ = false;
     data::Dataset* ds_ = nullptr;
     DatasetModel* model_ = nullptr;
     bool readOnly_ = false;

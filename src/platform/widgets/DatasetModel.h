@@ -52,6 +52,7 @@ public:
     bool isColumnEditable(int column) const;
     // false when the last edit was refused (error shown or cancelled silently)
     bool lastEditAccepted() const { return lastEditOk_; }
+    void forgetLastEdit() { lastEditOk_ = true; }
 
     std::function<QVariant(int row, const data::Field& field, int role)> cellRole;
 

@@ -169,6 +169,88 @@ TEST_F(Kit, RefusedOrFailedPostKeepsTheRowAndShowsTheErrorOnce) {
     EXPECT_EQ(ds["VALOR"].asMoney(), Money::fromCents(2000));
 }
 
+// A text the cell's field refuses stays in the cell editor, with the focus and the reason
+// said once, however the editor is asked for it: Enter, Tab, another row clicked, a button's
+// Alt key. Corrected, it is written; Esc gives it up.
+TEST_F(Kit, ARefusedCellTextStaysInItsEditor) {
+    QDialog w;
+    auto* g = new DBGrid(&w);
+    g->setDataset(&ds, colunas());
+    auto* grava = new QPushButton(QStringLiteral("&Grava"), &w);
+    grava->setAutoDefault(false);
+    QObject::connect(grava, &QPushButton::clicked, &w, [&] { widgets::guard([&] { ds.post(); }); });
+    auto* l = new QVBoxLayout(&w);
+    l->addWidget(g);
+    l->addWidget(grava);
+    w.resize(700, 300);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* m = g->gridModel();
+    struct Case {
+        const char* what;
+        std::function<void(QLineEdit*)> ask;
+    };
+    const std::vector<Case> cases = {
+        {"Enter", [](QLineEdit* e) { key(e, Qt::Key_Return); }},
+        {"Tab", [](QLineEdit* e) { key(e, Qt::Key_Tab); }},
+        {"another row clicked",
+         [&](QLineEdit*) {
+             QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(m->index(1, 1)).center());
+             settle();
+         }},
+        {"Alt key", [&](QLineEdit*) {
+             QTest::keyClick(&w, Qt::Key_G, Qt::AltModifier);
+             QTest::qWait(300);   // a button fired by its Alt key clicks a moment later
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        rec.clear();
+        g->setFocus();
+        g->setCurrentIndex(m->index(0, 3));
+        settle();
+        key(g, Qt::Key_F2);
+        auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(e, nullptr);
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("12,x"));
+        k.ask(e);
+        EXPECT_EQ(rec.entries.size(), 1u) << rec.texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(g->findChild<QLineEdit*>(), e);
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_EQ(e->text(), QStringLiteral("12,x"));
+        EXPECT_EQ(QApplication::focusWidget(), e);
+        EXPECT_EQ(ds.recNo(), 0);
+        EXPECT_EQ(ds["VALOR"].asMoney(), Money::fromCents(1000));
+        // corrected: written, and the row posted on the button
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("12,50"));
+        key(e, Qt::Key_Return);
+        EXPECT_EQ(ds["VALOR"].asMoney(), Money::fromCents(1250));
+        grava->click();
+        EXPECT_EQ(c.scalar(QStringLiteral("select VALOR from T_CONTA where COD = 1")).value<Money>(),
+                  Money::fromCents(1250));
+        c.execute(QStringLiteral("update T_CONTA set VALOR = 10 where COD = 1"));
+        ds.refresh();
+    }
+    // Esc gives the refused text up
+    rec.clear();
+    g->setCurrentIndex(m->index(0, 3));
+    key(g, Qt::Key_F2);
+    QPointer<QLineEdit> e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(e, nullptr);
+    e->selectAll();
+    QTest::keyClicks(e, QStringLiteral("abc"));
+    key(e, Qt::Key_Return);
+    ASSERT_TRUE(e && e->isVisible());
+    key(e, Qt::Key_Escape);
+    EXPECT_TRUE(!e || !e->isVisible());
+    EXPECT_EQ(rec.entries.size(), 1u);
+    EXPECT_EQ(ds["VALOR"].asMoney(), Money::fromCents(1000));
+    EXPECT_EQ(QApplication::focusWidget(), g);
+}
+
 TEST_F(Kit, GridKeys) {
     DBGrid g;
     g.setDataset(&ds, colunas());
