@@ -252,7 +252,7 @@ void TFCadExtrato_Dig::BHistClick() {
     if (!escolhido) return;
     q_.edit();
     q_[QStringLiteral("HISTORICO")].setValue(*escolhido);
-    GTp->setFocus();
+    GHis->setFocus();   // on the history chosen: Enter goes on to the side
 }
 
 void TFCadExtrato_Dig::BHisClick() {

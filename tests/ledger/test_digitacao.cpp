@@ -197,7 +197,9 @@ TEST_F(Extrato, EntryDialogLooksUpTypesAndHistories) {
     auto w = abre();
     data::Dataset& q = *w->FDQuery;
     TFCadExtrato_Dig d(*w, w.get());
-    d.FormShow();
+    d.show();   // runs FormShow
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
     int aberturas = 0;
     widgets::setModalHandler([&](QDialog& janela) {
         ++aberturas;
@@ -217,8 +219,10 @@ TEST_F(Extrato, EntryDialogLooksUpTypesAndHistories) {
     d.CTDocClick();
     EXPECT_EQ(q[QStringLiteral("COD_TPDOCUM")].asInt(), 2);
     EXPECT_EQ(q[QStringLiteral("HISTORICO")].asString(), S("DEPOSITO"));
+    EXPECT_EQ(QApplication::focusWidget(), d.GTp);   // each lookup leaves the focus on the field it filled
     d.BHistClick();
     EXPECT_EQ(q[QStringLiteral("HISTORICO")].asString(), S("DEPOSITO CLIENTE ZETA"));
+    EXPECT_EQ(QApplication::focusWidget(), d.GHis);
     d.CTDocClick();
     EXPECT_EQ(q[QStringLiteral("COD_TPDOCUM")].asInt(), 2);
     EXPECT_EQ(aberturas, 3);
