@@ -1,10 +1,12 @@
 #include "ledger/UCadExtrato_Dif.h"
+#include "ledger/ExtratoRegras.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/Edits.h"
 #include "platform/widgets/FocusKeys.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/JanelaCadastro.h"
+#include "platform/widgets/Messages.h"
 #include <QComboBox>
 #include <QFormLayout>
 #include <QPushButton>
@@ -96,6 +98,13 @@ void TFCadExtrato_Dif::BTransfClick() {
         }
     }
     const int codigo = GCC->currentText().left(4).trimmed().toInt();
+    const QString lado = dif > data::Money() ? QStringLiteral("C") : QStringLiteral("D");
+    // an entry the statement's rules would refuse is not attempted: the reason is said
+    if (const QStringList falta = ledger::faltas({codigo, tipo, true, historico, lado}); !falta.isEmpty()) {
+        widgets::showMessage(QStringLiteral("A diferença não foi lançada: falta %1.").arg(falta.join(QStringLiteral(", "))),
+                             QStringLiteral("ATENÇÃO:"));
+        return;
+    }
     data::Query conta(conexao_, QStringLiteral("SELECT * FROM Agencias Where COD_CTREDUZ=:CRed"));
     conta.setParam(QStringLiteral("CRed"), codigo);
     conta.open();
@@ -125,7 +134,7 @@ void TFCadExtrato_Dif::BTransfClick() {
     f("COD_TPDOCUM").setValue(tipo);
     f("HISTORICO").setValue(historico);
     f("IDENTIFICACAO").setValue(0);
-    f("TIPO_DC").setValue(dif > data::Money() ? QStringLiteral("C") : QStringLiteral("D"));
+    f("TIPO_DC").setValue(lado);
     f("VALOR").setValue(QVariant::fromValue(dif.abs()));
     f("BAIXADO").setValue(QStringLiteral("N"));
     f("SALDO_PREV").setValue(QVariant::fromValue(data::Money()));
@@ -133,6 +142,6 @@ void TFCadExtrato_Dif::BTransfClick() {
     f("DOCUMENTO").setValue(maior.isNull() ? 1 : maior.toInt() + 1);
     if (protegeColunas) protegeColunas(true);
     extrato_.post();
-    if (extrato_.isEditing()) return;  // refused by the entry rules: nothing stored, the dialog stays
+    if (extrato_.isEditing()) return;  // refused by the statement's rules: nothing stored, the dialog stays
     accept();
 }

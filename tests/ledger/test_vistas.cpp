@@ -249,7 +249,7 @@ TEST_F(Vistas, DifferenceWithoutInterestTypeFutureDateAndRefusal) {
     EXPECT_EQ(q.asString(S("TIPO_DC")), S("D"));
     EXPECT_EQ(q.asMoney(S("VALOR")), M("10,00"));
 
-    // the entry rules refuse the row (no document type): nothing stored, the dialog stays
+    // no document type for the row: nothing stored, the reason said, the dialog stays
     TFCadExtrato_Dif g(c, e.q);
     g.contas = f.contas;
     g.CCC = 3;
@@ -261,6 +261,7 @@ TEST_F(Vistas, DifferenceWithoutInterestTypeFutureDateAndRefusal) {
     g.GVrExtChange();
     g.BTransfClick();
     EXPECT_NE(g.result(), QDialog::Accepted);
+    EXPECT_EQ(rec.texts(), QStringList{S("A diferença não foi lançada: falta o tipo de documento.")});
     EXPECT_EQ(c.scalar(S("select count(*) from EXTRATO")).toInt(), 1);
     EXPECT_FALSE(e.q.isEditing());
     EXPECT_TRUE(e.q.field(S("SEQUENCIA")).readOnly);
