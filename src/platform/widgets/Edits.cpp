@@ -113,6 +113,10 @@ void DateEdit::showCalendar() {
 }
 
 bool DateEdit::eventFilter(QObject* o, QEvent* e) {
+    // arriving in the date selects it: what is typed replaces it (back from the calendar, the
+    // date just picked stays as it is)
+    if (o == edit_ && e->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
+        QTimer::singleShot(0, edit_, [t = edit_] { if (t->hasFocus()) t->selectAll(); });
     if (o == edit_ && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if ((k->key() == Qt::Key_Down && (k->modifiers() & Qt::AltModifier)) || k->key() == Qt::Key_F4) {

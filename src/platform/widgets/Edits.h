@@ -11,8 +11,9 @@ class QToolButton;
 namespace widgets {
 
 // A date typed as dd/mm/yyyy or picked from a drop-down calendar (weeks start on
-// Sunday; Alt+Down or F4 opens it). May be empty. An impossible date typed is
-// refused with a message and the text stays for correction.
+// Sunday; Alt+Down or F4 opens it). May be empty. Arriving in it selects the date, so
+// typing replaces it. An impossible date typed is refused with a message and the text
+// stays for correction.
 class DateEdit : public QWidget, public HoldsTyping {
     Q_OBJECT
 public:

@@ -486,6 +486,48 @@ TEST_F(Kit, SavingWithAnOpenCellEditorKeepsTheTextAndTheRow) {
     EXPECT_EQ(w.DBGrid1->currentIndex().row(), ds.recNo());
 }
 
+// However the focus arrives in a date or an amount — the window opening on it, Enter or
+// Tab from the control before — what is typed replaces what the control showed.
+TEST_F(Kit, TypingIntoADateOrAnAmountReplacesIt) {
+    struct Case {
+        const char* what;
+        std::function<void(QLineEdit* antes, QLineEdit* campo)> arrive;
+    };
+    const std::vector<Case> cases = {
+        {"focus given", [](QLineEdit*, QLineEdit* campo) { campo->setFocus(); }},
+        {"Enter", [](QLineEdit* antes, QLineEdit*) { key(antes, Qt::Key_Return); }},
+        {"Tab", [](QLineEdit* antes, QLineEdit*) { key(antes, Qt::Key_Tab); }},
+    };
+    for (const Case& k : cases) {
+        for (const bool data : {true, false}) {
+            SCOPED_TRACE(std::string(k.what) + (data ? " / date" : " / amount"));
+            QWidget w;
+            auto* antes = new QLineEdit(&w);
+            auto* dia = new widgets::DateEdit(&w);
+            auto* valor = new widgets::MoneyEdit(&w);
+            auto* l = new QVBoxLayout(&w);
+            l->addWidget(antes);
+            l->addWidget(data ? static_cast<QWidget*>(dia) : static_cast<QWidget*>(valor));
+            (data ? static_cast<QWidget*>(valor) : static_cast<QWidget*>(dia))->hide();
+            widgets::installFocusKeys(&w, true);
+            dia->setDate(QDate(2026, 12, 11));
+            valor->setValue(Money::fromCents(123456));
+            w.show();
+            QApplication::setActiveWindow(&w);
+            antes->setFocus();
+            settle();
+            QLineEdit* campo = data ? dia->lineEdit() : static_cast<QLineEdit*>(valor);
+            k.arrive(antes, campo);
+            settle();
+            ASSERT_EQ(QApplication::focusWidget(), campo);
+            QTest::keyClicks(campo, data ? QStringLiteral("05032024") : QStringLiteral("7,50"));
+            ASSERT_TRUE(widgets::commitTyping());
+            if (data) EXPECT_EQ(dia->date(), QDate(2024, 3, 5)) << campo->text().toStdString();
+            else EXPECT_EQ(valor->value(), Money::fromCents(750)) << campo->text().toStdString();
+        }
+    }
+}
+
 // Up from a date field goes to the control before it, not to the date edit around it.
 TEST_F(Kit, ArrowsStepOverCompositeControls) {
     QWidget w;
