@@ -2,6 +2,7 @@
 #include "platform/data/Format.h"
 #include "platform/data/Query.h"
 #include "platform/widgets/Edits.h"
+#include "platform/widgets/Foco.h"
 #include "platform/widgets/FocusKeys.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/JanelaCadastro.h"
@@ -70,6 +71,10 @@ TFAtuLancParcelas::TFAtuLancParcelas(data::Connection& conexao, QWidget* parent)
     BSair = new QPushButton(QStringLiteral("&Sair"), this);
     BSair->setObjectName(QStringLiteral("BSair"));
     for (auto* b : {BZer, BConf, BSair}) b->setAutoDefault(false);
+    // out of the typing path: Enter after the value goes on to the total, never clears it
+    BZer->setFocusPolicy(Qt::NoFocus);
+    BZer->setToolTip(QStringLiteral("Zera o valor da parcela e o total (Alt+Z)"));
+    widgets::passEnterOn(BSair);   // Enter never closes the window with what was typed
     M1 = new QPlainTextEdit(this);
     M1->setObjectName(QStringLiteral("M1"));
     M1->setReadOnly(true);

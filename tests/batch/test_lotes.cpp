@@ -349,6 +349,52 @@ TEST_F(Lotes, InstalmentValueTypedAndChecks) {
     EXPECT_EQ(extrato(3), (std::vector<Linha>{{D(2024, 6, 5), 1, S("ALUGUEL 1.1"), S("C"), M("50,00"), M("1.050,00")}}));
 }
 
+// A series typed with Enter alone, from the account to "&Confirme": every control is a
+// stop but "Zera", which only Alt+Z or the mouse presses; Up goes back the same way; Enter
+// on "Sair" moves on instead of closing the window with what was typed.
+TEST_F(Lotes, InstalmentsTypedWithEnterAlone) {
+    TFAtuLancParcelas f(c);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const auto foco = [] { return QApplication::focusWidget(); };
+    const auto tecla = [&](int k) {
+        QTest::keyClick(foco(), Qt::Key(k));
+        QCoreApplication::processEvents();
+    };
+    const auto nome = [](QWidget* x) { return x ? x->objectName().toStdString() : std::string("(nenhum)"); };
+    ASSERT_EQ(foco(), f.GCC) << nome(foco());
+    QTest::keyClicks(f.GCC, S("0003"));
+    const std::vector<std::pair<QWidget*, QString>> passos = {
+        {f.GDta->lineEdit(), S("05062024")}, {f.GTp, S("L")}, {f.GHis, QString()}, {f.RDebito, QString()},
+        {f.RPula, QString()},                {f.GQtd, S("3")}, {f.GVal, S("40,00")}, {f.GTot, QString()},
+        {f.BConf, QString()}};
+    for (const auto& [proximo, texto] : passos) {
+        tecla(Qt::Key_Return);
+        ASSERT_EQ(foco(), proximo) << nome(foco()) << " instead of " << nome(proximo);
+        if (proximo == f.GQtd) QTest::keyClick(f.GQtd, Qt::Key_A, Qt::ControlModifier);
+        if (!texto.isEmpty()) QTest::keyClicks(foco(), texto);
+    }
+    EXPECT_EQ(f.GTot->value(), M("120,00"));
+    for (QWidget* anterior : std::initializer_list<QWidget*>{f.GTot, f.GVal, f.GQtd}) {
+        tecla(Qt::Key_Up);
+        EXPECT_EQ(foco(), anterior) << nome(foco());
+    }
+    f.BSair->setFocus();
+    tecla(Qt::Key_Return);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(foco(), f.GCC) << nome(foco());
+    f.BConf->setFocus();
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(rec.texts(), QStringList{S("Lançamentos Efetuados com Sucesso!!!")});
+    EXPECT_EQ(extrato(3), (std::vector<Linha>{
+                              {D(2024, 6, 5), 1, S("LUZ 1.3"), S("D"), M("40,00"), M("960,00")},
+                              {D(2024, 7, 5), 1, S("LUZ 2.3"), S("D"), M("40,00"), M("920,00")},
+                              {D(2024, 8, 5), 1, S("LUZ 3.3"), S("D"), M("40,00"), M("880,00")},
+                          }));
+    f.hide();
+}
+
 TEST_F(Lotes, InstalmentsRefusedHalfWayLeaveNothingWritten) {
     recusa("ALUGUEL 3.5");
     TFAtuLancParcelas f(c);
