@@ -53,6 +53,20 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         switch (e->type()) {
+        case QEvent::ShortcutOverride: {
+            // A button's Alt key is matched after this: the text typed is taken first, so a
+            // button that the value enables (a preview that enables "Confirme") is found
+            // enabled; a text that is not a value keeps the key from any button.
+            auto* w = qobject_cast<QWidget*>(o);
+            const auto* k = static_cast<QKeyEvent*>(e);
+            const bool mnemonic = (k->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier &&
+                                  ((k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z) ||
+                                   (k->key() >= Qt::Key_0 && k->key() <= Qt::Key_9));
+            QWidget* f = QApplication::focusWidget();
+            if (!w || !f || (w != f && !w->isAncestorOf(f)) || !mnemonic || commitTyping(f)) return false;
+            e->accept();
+            return true;
+        }
         case QEvent::Shortcut:  // a button's Alt key, a window's key, a menu's key
             return !commitTyping();
         case QEvent::MouseButtonPress:

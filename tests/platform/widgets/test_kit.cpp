@@ -621,6 +621,49 @@ TEST_F(Kit, ActionsTakeTheTextBeingTypedFirst) {
     }
 }
 
+// A button that only the value being typed enables (a preview that enables "Confirme") is
+// found enabled by its Alt key: the value is taken before the key is matched. A text that is
+// not a value says so once and fires nothing.
+TEST_F(Kit, AButtonTheTypedValueEnablesAnswersItsAltKey) {
+    for (const bool valida : {true, false}) {
+        SCOPED_TRACE(valida ? "value" : "not a value");
+        rec.clear();
+        QDialog w;
+        auto* valor = new widgets::MoneyEdit(&w);
+        auto* confirma = new QPushButton(QStringLiteral("&Confirme"), &w);
+        confirma->setAutoDefault(false);
+        confirma->setEnabled(false);
+        auto* l = new QVBoxLayout(&w);
+        l->addWidget(valor);
+        l->addWidget(confirma);
+        QObject::connect(valor, &widgets::MoneyEdit::valueChanged, &w,
+                         [&](Money v) { confirma->setEnabled(v > Money()); });
+        Money confirmado;
+        int vezes = 0;
+        QObject::connect(confirma, &QPushButton::clicked, &w, [&] {
+            confirmado = valor->value();
+            ++vezes;
+        });
+        w.show();
+        QApplication::setActiveWindow(&w);
+        valor->setFocus();
+        settle();
+        valor->selectAll();
+        QTest::keyClicks(valor, valida ? QStringLiteral("150,00") : QStringLiteral("-"));
+        QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier);
+        if (valida) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return vezes > 0; }, 3000));
+            EXPECT_EQ(confirmado, Money::fromCents(15000));
+            EXPECT_TRUE(rec.entries.empty()) << rec.texts().join(QStringLiteral(" | ")).toStdString();
+        } else {
+            QTest::qWait(300);
+            EXPECT_EQ(vezes, 0);
+            EXPECT_EQ(rec.entries.size(), 1u);
+            EXPECT_EQ(QApplication::focusWidget(), valor);
+        }
+    }
+}
+
 // Enter and Down go to the next control, Up to the previous one, from every kind of
 // control; of two exclusive choices only the chosen one is a stop; Alt+Down opens a
 // drop-down; a button that passes Enter on is not pressed by it.
