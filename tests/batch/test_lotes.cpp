@@ -395,6 +395,28 @@ TEST_F(Lotes, InstalmentsTypedWithEnterAlone) {
     f.hide();
 }
 
+// "Confirme" waits for a value; typed and confirmed at once by Alt+C, the value runs the
+// preview first and the series is posted.
+TEST_F(Lotes, AValueTypedAndConfirmedAtOnceIsPosted) {
+    TFAtuLancParcelas f(c);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.GCC->setCurrentIndex(f.GCC->findText(S("0003-ITAU CENTRO (5/50)")));
+    f.GDta->setDate(D(2024, 6, 5));
+    ASSERT_FALSE(f.BConf->isEnabled());
+    f.GVal->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClicks(f.GVal, S("75,00"));
+    QTest::keyClick(&f, Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return linhas() > 0; }, 3000));
+    EXPECT_EQ(extrato(3), (std::vector<Linha>{
+                              {D(2024, 6, 5), 1, S("ALUGUEL 1.2"), S("D"), M("75,00"), M("925,00")},
+                              {D(2024, 7, 5), 1, S("ALUGUEL 2.2"), S("D"), M("75,00"), M("850,00")},
+                          }));
+    f.hide();
+}
+
 TEST_F(Lotes, InstalmentsRefusedHalfWayLeaveNothingWritten) {
     recusa("ALUGUEL 3.5");
     TFAtuLancParcelas f(c);

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -135,10 +136,24 @@ MoneyEdit::MoneyEdit(QWidget* parent) : QLineEdit(parent) {
     setText(formato::money(value_));
     // (a call that does not go through the virtual table: the edit also finishes while
     // the control is being destroyed)
-    connect(this, &QLineEdit::editingFinished, this, [this] { MoneyEdit::commitTyping(); });
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        if (!relaying_) take();
+    });
 }
 
+// An action takes the text as leaving the control would: what the window does when the
+// editing finishes (a preview, a check) runs before the action.
 bool MoneyEdit::commitTyping() {
+    const bool typed = isModified();
+    if (!take()) return false;
+    if (typed) {
+        const QScopedValueRollback<bool> relay(relaying_, true);
+        emit editingFinished();
+    }
+    return true;
+}
+
+bool MoneyEdit::take() {
     if (!isModified()) return true;
     const data::Money before = value_;
     const bool wasNull = null_;

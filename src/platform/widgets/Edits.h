@@ -54,7 +54,8 @@ public:
     void clearValue();
     // reads what was typed: false (message shown, text kept) when it is not an amount
     bool commit();
-    // commit() of a text typed since the value was set; valueChanged when it changed
+    // commit() of a text typed since the value was set; valueChanged when it changed, then
+    // editingFinished, as leaving the control
     bool commitTyping() override;
 
 signals:
@@ -64,8 +65,10 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
 
 private:
+    bool take();   // commit() of a text typed since the value was set; valueChanged when it changed
     data::Money value_;
     bool null_ = false;
+    bool relaying_ = false;
 };
 
 } // namespace widgets

@@ -625,8 +625,10 @@ TEST_F(Kit, ActionsTakeTheTextBeingTypedFirst) {
 // found enabled by its Alt key: the value is taken before the key is matched. A text that is
 // not a value says so once and fires nothing.
 TEST_F(Kit, AButtonTheTypedValueEnablesAnswersItsAltKey) {
+    for (const bool aoSair : {false, true})
     for (const bool valida : {true, false}) {
-        SCOPED_TRACE(valida ? "value" : "not a value");
+        SCOPED_TRACE(std::string(aoSair ? "enabled when the editing finishes / " : "enabled by the value / ") +
+                     (valida ? "value" : "not a value"));
         rec.clear();
         QDialog w;
         auto* valor = new widgets::MoneyEdit(&w);
@@ -636,8 +638,12 @@ TEST_F(Kit, AButtonTheTypedValueEnablesAnswersItsAltKey) {
         auto* l = new QVBoxLayout(&w);
         l->addWidget(valor);
         l->addWidget(confirma);
-        QObject::connect(valor, &widgets::MoneyEdit::valueChanged, &w,
-                         [&](Money v) { confirma->setEnabled(v > Money()); });
+        if (aoSair)
+            QObject::connect(valor, &QLineEdit::editingFinished, &w,
+                             [&] { confirma->setEnabled(valor->value() > Money()); });
+        else
+            QObject::connect(valor, &widgets::MoneyEdit::valueChanged, &w,
+                             [&](Money v) { confirma->setEnabled(v > Money()); });
         Money confirmado;
         int vezes = 0;
         QObject::connect(confirma, &QPushButton::clicked, &w, [&] {
