@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QThread>
+#include <atomic>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <mutex>
 #include <cstring>
 #include <unistd.h>
@@ -44,6 +46,22 @@ IMaster* master() {
         return fb_get_master_interface();
     }();
     return m;
+}
+
+// The embedded engine is a plugin that the client library loads on first use and unloads
+// when it no longer needs it, at the latest in its own clean-up when the process ends,
+// while one of the engine's threads may still be finishing (a service that has already
+// reported its end, a database being closed): the process then died with SIGSEGV at an
+// address no longer mapped (about one run in six of embedded backups and restores of a
+// large database). Once loaded, its code stays mapped for the process's whole life.
+void keepEngineLoaded() {
+    static std::atomic<bool> kept{false};
+    if (kept.load()) return;
+    const char* dir = master()->getConfigManager()->getDirectory(IConfigManager::DIR_PLUGINS);
+    if (!dir) return;
+    const QByteArray engine = QByteArray(dir) + "/libEngine12.so";
+    // a reference never closed, on the copy already loaded (nothing when it is not)
+    if (::dlopen(engine.constData(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) kept = true;
 }
 
 [[noreturn]] void rethrowCodes(const FbException& e, const QString& context, const std::vector<long>& waited);
@@ -440,6 +458,7 @@ void Connection::open() {
         prov = master()->getDispatcher();
         d->att = prov->attachDatabase(&st, connectString().toUtf8().constData(),
                                       dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        keepEngineLoaded();
         libera();
         d->tpb = makeTpb(params.lockTimeoutSeconds);
     } catch (const FbException& e) {
@@ -471,6 +490,7 @@ void Connection::createDatabase(const CreateOptions& o) {
         IProvider* prov = master()->getDispatcher();
         d->att = prov->createDatabase(&st, connectString().toUtf8().constData(),
                                       dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        keepEngineLoaded();
         dpb->dispose();
         prov->release();
         d->tpb = makeTpb(params.lockTimeoutSeconds);

@@ -13,6 +13,9 @@ namespace data {
 
 class EventListener;
 Firebird::IMaster* master();
+// Keeps the embedded engine loaded for the rest of the process once it is: called after
+// every attachment to a database or to the service manager.
+void keepEngineLoaded();
 [[noreturn]] void rethrow(const Firebird::FbException& e, const QString& context = QString());
 // The same for a statement that ran `elapsedMs`. A lock wait that ran out reaches the
 // client as a plain update conflict, with no time-out code; a conflict that came only

@@ -111,6 +111,7 @@ void runService(const ConnectionParams& p, const std::function<void(Status&, IXp
         prov = master()->getDispatcher();
         svc = prov->attachServiceManager(&st, serviceName(p).toUtf8().constData(), spb->getBufferLength(&st),
                                          spb->getBuffer(&st));
+        keepEngineLoaded();
         action = util->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0);
         build(st, action);
         svc->start(&st, action->getBufferLength(&st), action->getBuffer(&st));
