@@ -22,6 +22,10 @@ struct Passo {
     std::function<void(data::Connection&)> aplica;
 };
 
+// A step that runs a script of db/ made only of CREATE OR ALTER statements (running it
+// again changes nothing) and that nothing blocks.
+Passo passoDoScript(int numero, const QString& descricao, const QString& script);
+
 // Every step, in number order.
 const std::vector<Passo>& passos();
 // The version of a database made by this program: the highest step number.

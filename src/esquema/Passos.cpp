@@ -2,6 +2,7 @@
 // of its own in this folder (number, description, blocker check, idempotent apply),
 // add the same DDL to the db/ scripts of a new database, and add one line below.
 // Order here does not matter: the steps run in number order.
+#include "esquema/Catalogo.h"
 #include "esquema/Esquema.h"
 #include <algorithm>
 
@@ -16,6 +17,17 @@
     X(passoTravaConta)
 
 namespace esquema {
+
+Passo passoDoScript(int numero, const QString& descricao, const QString& script) {
+    Passo p;
+    p.numero = numero;
+    p.descricao = descricao;
+    p.bloqueio = [](data::Connection&) { return QStringList(); };
+    p.aplica = [script](data::Connection& c) {
+        for (const QString& st : comandosDoScript(script)) c.executeImmediate(st);
+    };
+    return p;
+}
 
 #define QUELTO_DECLARA_PASSO(f) Passo f();
 QUELTO_PASSOS(QUELTO_DECLARA_PASSO)
