@@ -229,6 +229,11 @@ void TFCadExtrato::FormShow() {
     mov->CDC = QStringLiteral("D");
     mov->CHis.clear();
     mov->CDta = QDate::currentDate();
+    leDoBanco();
+}
+
+// The lookups, the accounts and the company's working account, from the database open now.
+void TFCadExtrato::leDoBanco() {
     leParametros();
     FDQTpDocum->close();
     FDQTpDocum->open();
@@ -401,16 +406,11 @@ void TFCadExtrato::BProxClick() {
 }
 
 void TFCadExtrato::BConectaClick() {
-    if (!trocaBanco || !trocaBanco()) return;
+    if (!trocaBanco) return;
+    FDQuery->postPending();   // a row being typed belongs to the database open now
+    if (!trocaBanco()) return;
     mov->CCC = 1;
-    leParametros();
-    FDQTpDocum->close();
-    FDQTpDocum->open();
-    FDQDebCred->close();
-    FDQDebCred->open();
-    Mostra_Agenc_Princ();
-    GCC->setCurrentIndex(CCIni);
-    MudaCC();
+    leDoBanco();
 }
 
 void TFCadExtrato::SpeedButton1Click() {

@@ -114,4 +114,5 @@ private:
     void ligaAoVivo();
     QDate releituraPendente_;      // another workstation's change not read yet
     void leParametros();
+    void leDoBanco();
 };

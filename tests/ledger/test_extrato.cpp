@@ -354,7 +354,7 @@ TEST_F(Extrato, ClosingSavesTheAccountAndAnIncompleteRowSaysWhy) {
 }
 
 // A row being typed that cannot be stored stops whatever would read the list again, says
-// why, and stays as typed: changing account, searching, recalculating, the transfer.
+// why, and stays as typed: changing account or database, searching, recalculating.
 TEST_F(Extrato, AnIncompleteRowStopsEveryReReadAndSaysWhy) {
     auto w = abre();
     data::Dataset& q = *w->FDQuery;
@@ -365,7 +365,10 @@ TEST_F(Extrato, AnIncompleteRowStopsEveryReReadAndSaysWhy) {
         {"text search", [&] { w->GDes->setText(S("X")); }},
         {"recalculate", [&] { w->BRecalc->click(); }},
         {"balance difference", [&] { w->BLancSaldo->click(); }},
+        {"database switch", [&] { w->BConecta->click(); }},
     };
+    int trocas = 0;
+    w->trocaBanco = [&] { return ++trocas > 0; };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         rec.entries.clear();
@@ -386,6 +389,7 @@ TEST_F(Extrato, AnIncompleteRowStopsEveryReReadAndSaysWhy) {
         w->GDes->clear();
     }
     EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from EXTRATO where VALOR = 3.21")).toInt(), 0);
+    EXPECT_EQ(trocas, 0);   // the other database was never opened with the row pending
 }
 
 TEST_F(Extrato, GridColours) {
