@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -241,12 +243,21 @@ TEST_F(Extrato, EntryDialogSideReadsOnItsColour) {
         d.GTipChange();
         const QColor fundo = d.GTip->palette().color(QPalette::Window);
         EXPECT_EQ(fundo, QString::fromLatin1(lado) == QLatin1String("C") ? QColor(0, 0, 255) : QColor(255, 0, 0));
+        // the group's title, in the colour the style draws it
+        QStyleOptionGroupBox titulo;
+        titulo.initFrom(d.GTip);
+        const QColor corTitulo = QColor::fromRgba(QRgb(d.GTip->style()->styleHint(QStyle::SH_GroupBox_TextLabelColor, &titulo, d.GTip)));
+        EXPECT_GE(widgets::contraste(corTitulo, fundo), widgets::kContrasteMinimo) << lado << " title";
         const QList<QRadioButton*> itens = d.GTip->findChildren<QRadioButton*>();
         ASSERT_EQ(itens.size(), 2);
         for (QRadioButton* r : itens)
             for (auto papel : {QPalette::WindowText, QPalette::ButtonText})
                 EXPECT_GE(widgets::contraste(r->palette().color(papel), fundo), widgets::kContrasteMinimo)
                     << lado << " " << r->text().toStdString() << " role " << int(papel);
+        // the round indicator keeps its mark visible on its own background
+        for (QRadioButton* r : itens)
+            EXPECT_GE(widgets::contraste(r->palette().color(QPalette::Text), r->palette().color(QPalette::Base)),
+                      widgets::kContrasteMinimo) << lado << " indicator of " << r->text().toStdString();
     }
     q.cancel();
 }

@@ -1,4 +1,6 @@
 #include "platform/widgets/Contraste.h"
+#include <QApplication>
+#include <QGroupBox>
 #include <QPalette>
 #include <QWidget>
 #include <cmath>
@@ -42,16 +44,22 @@ QColor textoSobre(const QColor& fundo) {
 }
 
 void pintaFundo(QWidget& w, const QColor& fundo, const QColor& texto) {
-    const auto pinta = [&](QWidget& x) {
+    const auto pinta = [&](QWidget& x, bool dono) {
         QPalette p = x.palette();
-        // the indicators keep their own colours (Base, Text)
         p.setColor(QPalette::Window, fundo);
         for (auto papel : {QPalette::WindowText, QPalette::ButtonText}) p.setColor(papel, texto);
+        if (dono && qobject_cast<QGroupBox*>(&x)) {
+            p.setColor(QPalette::Text, texto);   // a group's title is drawn in the text role
+        } else {
+            // the indicators keep their own colours (Base, Text), not the group's title colour
+            const QPalette proprio = QApplication::palette(&x);
+            for (auto papel : {QPalette::Text, QPalette::Base}) p.setColor(papel, proprio.color(papel));
+        }
         x.setPalette(p);
     };
     w.setAutoFillBackground(true);
-    pinta(w);
-    for (QWidget* filho : w.findChildren<QWidget*>()) pinta(*filho);
+    pinta(w, true);
+    for (QWidget* filho : w.findChildren<QWidget*>()) pinta(*filho, false);
 }
 
 } // namespace widgets
