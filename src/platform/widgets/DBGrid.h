@@ -2,6 +2,7 @@
 #include "platform/widgets/Typing.h"
 #include "platform/widgets/DatasetModel.h"
 #include <QColor>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QTableView>
 #include <functional>
@@ -35,6 +36,10 @@ public:
     void setReadOnly(bool on);
     bool isReadOnly() const { return readOnly_; }
     void setRowSelect(bool on);
+    // a double click on a row chooses it (the window listens): Enter chooses too
+    bool choosesByDoubleClick() const {
+        return isSignalConnected(QMetaMethod::fromSignal(&QAbstractItemView::doubleClicked));
+    }
 
     struct Colors {
         QColor text, background;  // invalid: the grid's default

@@ -1,4 +1,5 @@
 #include "platform/widgets/FocusKeys.h"
+#include "platform/widgets/DBGrid.h"
 #include "platform/widgets/Foco.h"
 #include "platform/widgets/Rotulos.h"
 #include <QAbstractButton>
@@ -119,6 +120,12 @@ bool FocusKeys::eventFilter(QObject* watched, QEvent* event) {
         if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
             // an Enter an open cell editor passed on is the grid's own business
             if (QApplication::focusWidget() && QApplication::focusWidget() != view) return false;
+            // in a list a double click chooses from, Enter chooses the current row
+            if (auto* grid = qobject_cast<DBGrid*>(view);
+                grid && grid->isReadOnly() && grid->choosesByDoubleClick() && view->currentIndex().isValid()) {
+                emit view->doubleClicked(view->currentIndex());
+                return true;
+            }
             nextCell(view);
             return true;
         }

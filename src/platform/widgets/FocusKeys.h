@@ -9,7 +9,8 @@ namespace widgets {
 // push button it presses the button. With arrows, Down and Up also move to the next
 // and previous control (not inside lists, combo boxes, spin boxes or multi-line edits,
 // which use those keys themselves). Multi-line edits keep Enter; in a grid Enter moves
-// to the next column, wrapping to the first column of the next row.
+// to the next column, wrapping to the first column of the next row; in a read-only list
+// that a double click chooses from, Enter chooses the current row.
 //
 // Install once on the window; controls added later are covered too.
 class FocusKeys : public QObject {

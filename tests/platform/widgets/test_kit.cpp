@@ -251,6 +251,33 @@ TEST_F(Kit, ARefusedCellTextStaysInItsEditor) {
     EXPECT_EQ(QApplication::focusWidget(), g);
 }
 
+// In a read-only list a double click chooses from (the search dialogs), Enter chooses the
+// current row; in one without a choice Enter goes on to the next column.
+TEST_F(Kit, EnterChoosesInAListADoubleClickChoosesFrom) {
+    for (const bool escolhe : {true, false}) {
+        SCOPED_TRACE(escolhe ? "a list to choose from" : "a list only shown");
+        QDialog w;
+        auto* g = new DBGrid(&w);
+        g->setReadOnly(true);
+        g->setRowSelect(true);
+        g->setDataset(&ds, colunas());
+        auto* l = new QVBoxLayout(&w);
+        l->addWidget(g);
+        widgets::installFocusKeys(&w, true);
+        int escolhida = -1;
+        if (escolhe) QObject::connect(g, &QAbstractItemView::doubleClicked, &w, [&](const QModelIndex& i) { escolhida = i.row(); });
+        w.show();
+        QApplication::setActiveWindow(&w);
+        g->setFocus();
+        settle();
+        g->setCurrentIndex(g->gridModel()->index(1, 0));
+        settle();
+        key(g, Qt::Key_Return);
+        EXPECT_EQ(escolhida, escolhe ? 1 : -1);
+        EXPECT_EQ(g->currentIndex(), g->gridModel()->index(1, escolhe ? 0 : 1));
+    }
+}
+
 TEST_F(Kit, GridKeys) {
     DBGrid g;
     g.setDataset(&ds, colunas());
