@@ -55,3 +55,8 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+-- The trigger's own rights: a database user given rights before this step still writes
+-- entries (the procedure's rights on the account table likewise).
+GRANT SELECT, UPDATE ON AGENCIAS TO PROCEDURE P_TRAVA_CONTA;
+GRANT EXECUTE ON PROCEDURE P_TRAVA_CONTA TO TRIGGER EXTRATO_TRAVA;

@@ -81,3 +81,7 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+-- The trigger's own right: a database user given rights before this step still writes
+-- entries.
+GRANT EXECUTE ON PROCEDURE P_AVISA_EXTRATO TO TRIGGER EXTRATO_AVISO;

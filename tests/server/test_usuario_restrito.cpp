@@ -64,6 +64,10 @@ TEST(ServerUsuarioRestrito, TheProgramWorksWithOnlyTheGrantedRights) {
         admin.params = p;
         admin.open();
         data::runScript(admin, script, QStringLiteral("usuario_do_programa.sql"));
+        // rights given before an upgrade that added the procedures the statement's triggers
+        // run: the triggers hold their own right to them
+        for (const char* p : {"P_TRAVA_CONTA", "P_AVISA_EXTRATO"})
+            admin.executeImmediate(QStringLiteral("REVOKE EXECUTE ON PROCEDURE %1 FROM USER %2").arg(QLatin1String(p), kUsuario));
     }
 
     c.open();
