@@ -252,7 +252,7 @@ void TFCadExtrato_Dig::BHistClick() {
     if (!escolhido) return;
     q_.edit();
     q_[QStringLiteral("HISTORICO")].setValue(*escolhido);
-    GHis->setFocus();   // on the history chosen: Enter goes on to the side
+    GTp->setFocus();   // back to the type: Enter then goes through the history chosen
 }
 
 void TFCadExtrato_Dig::BHisClick() {

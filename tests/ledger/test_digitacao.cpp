@@ -221,10 +221,10 @@ TEST_F(Extrato, EntryDialogLooksUpTypesAndHistories) {
     d.CTDocClick();
     EXPECT_EQ(q[QStringLiteral("COD_TPDOCUM")].asInt(), 2);
     EXPECT_EQ(q[QStringLiteral("HISTORICO")].asString(), S("DEPOSITO"));
-    EXPECT_EQ(QApplication::focusWidget(), d.GTp);   // each lookup leaves the focus on the field it filled
+    EXPECT_EQ(QApplication::focusWidget(), d.GTp);   // each lookup leaves the focus on the type
     d.BHistClick();
     EXPECT_EQ(q[QStringLiteral("HISTORICO")].asString(), S("DEPOSITO CLIENTE ZETA"));
-    EXPECT_EQ(QApplication::focusWidget(), d.GHis);
+    EXPECT_EQ(QApplication::focusWidget(), d.GTp);
     d.CTDocClick();
     EXPECT_EQ(q[QStringLiteral("COD_TPDOCUM")].asInt(), 2);
     EXPECT_EQ(aberturas, 3);
