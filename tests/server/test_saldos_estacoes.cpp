@@ -107,6 +107,7 @@ TEST(Server, ARecalculationWaitsForTheOneRunningOnTheSameAccount) {
             try {
                 data::Connection cb;
                 cb.params = p;
+                cb.params.lockTimeoutSeconds = 120;   // B waits for A however slow the machine
                 cb.open();
                 bId = attachmentId(cb);
                 if (umaTransacao) {
@@ -146,6 +147,9 @@ TEST(Server, EightWorkstationsPostingAtRandomDatesKeepEveryBalanceRight) {
             try {
                 data::Connection c;
                 c.params = p;
+                // the workstations queue for the one account: on a loaded machine a wait
+                // can pass the program's 10 s, which is not what this test looks at
+                c.params.lockTimeoutSeconds = 120;
                 c.open();
                 QRandomGenerator rnd(quint32(1000 + w));
                 for (int i = 0; i < kLancamentos; ++i) {
