@@ -169,6 +169,10 @@ struct Estacao {
             if (sorte < 60) lanca();
             else if (sorte < 85) baixa();
             else exclui();
+            if (carga.pausaMs > 0) {
+                const auto pausa = std::chrono::milliseconds(rnd.bounded(2 * carga.pausaMs + 1));
+                std::this_thread::sleep_until(std::min(fim, Relogio::now() + pausa));
+            }
         }
         c.close();
     }

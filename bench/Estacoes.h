@@ -32,6 +32,9 @@ struct Carga {
     // Takes the account's lock in a statement of its own as the unit's first statement
     // (where the write of the row would take it), so that waiting for it is timed apart.
     bool travaAparte = false;
+    // An operator's pause between two operations, on average (0: none, each workstation
+    // as fast as the server answers); each pause is drawn between 0 and twice this.
+    int pausaMs = 0;
 };
 
 enum class Operacao { Lanca, Baixa, Exclui };

@@ -7,8 +7,10 @@
 // waiting for the account's lock, the recalculation once it is held).
 //   bench_estacoes [--segundos S] [--estacoes 1,4,16,32] [--linhas 100000]
 //                  [--servidor 127.0.0.1/PORT --pasta DIR-ON-THE-SERVER] [--senha PW]
-//                  [--gravacao-forcada nao]
-// --gravacao-forcada nao: the database without forced writes.
+//                  [--gravacao-forcada nao] [--pausa MS]
+// --gravacao-forcada nao: the database without forced writes; --pausa MS: each
+// workstation pauses MS on average between two operations, as an operator typing does
+// (without it every workstation writes as fast as the server answers).
 // Without --servidor a private server is started (scripts/fbserver.sh) and stopped.
 #include "Estacoes.h"
 #include "admin/DbCreator.h"
@@ -49,6 +51,7 @@ int main(int argc, char** argv) {
     int linhas = 100000;
     QString servidor, pasta, senha = QStringLiteral("bluefinch");
     bool forcada = true;
+    int pausa = 0;
     const QStringList a = app.arguments();
     for (int i = 1; i + 1 < a.size(); i += 2) {
         if (a[i] == QLatin1String("--segundos")) segundos = a[i + 1].toDouble();
@@ -56,6 +59,7 @@ int main(int argc, char** argv) {
         else if (a[i] == QLatin1String("--servidor")) servidor = a[i + 1];
         else if (a[i] == QLatin1String("--pasta")) pasta = a[i + 1];
         else if (a[i] == QLatin1String("--senha")) senha = a[i + 1];
+        else if (a[i] == QLatin1String("--pausa")) pausa = a[i + 1].toInt();
         else if (a[i] == QLatin1String("--gravacao-forcada")) forcada = a[i + 1] != QLatin1String("nao");
         else if (a[i] == QLatin1String("--estacoes")) {
             ns.clear();
@@ -86,7 +90,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--servidor pede --pasta (onde o servidor cria os bancos)\n");
         return 2;
     }
-    std::printf("servidor %s, %d lançamentos por conta, %.0f s por rodada\n", qPrintable(servidor), linhas, segundos);
+    std::printf("servidor %s, %d lançamentos por conta, %.0f s por rodada, pausa média entre operações %d ms\n",
+                qPrintable(servidor), linhas, segundos, pausa);
     std::fflush(stdout);
     int rc = 0;
     for (int n : ns) {
@@ -99,6 +104,7 @@ int main(int argc, char** argv) {
         carga.hoje = QDate::currentDate();
         carga.semente = quint32(n);
         carga.travaAparte = true;
+        carga.pausaMs = pausa;
         data::Connection c;
         c.params = carga.params;
         try {
