@@ -1,19 +1,11 @@
 #include "app/Aplicacao.h"
-#include "platform/data/Error.h"
-#include "platform/widgets/Messages.h"
-#include <exception>
+#include "platform/widgets/Guard.h"
 
 Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {}
 
+// The last net under every event: what escaped a handler is shown as the kit's guard shows it.
 bool Aplicacao::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const data::DbError& e) {
-        widgets::showError(e.text());
-    } catch (const data::Abort&) {
-        // a cancelled operation: nothing to show
-    } catch (const std::exception& e) {
-        widgets::showError(QString::fromLocal8Bit(e.what()));
-    }
-    return false;
+    bool tratado = false;
+    widgets::guard([&] { tratado = QApplication::notify(receiver, event); });
+    return tratado;
 }

@@ -428,11 +428,7 @@ void TFPrincipal::closeEvent(QCloseEvent* event) {
 void TFPrincipal::FormClose() {
     // only a session that was signed in has a sign-out to record
     if (SaidaAcesso || VEMPRESA.isEmpty() || !FDConnection.isOpen()) return;
-    try {
-        RegSaida();
-    } catch (const data::DbError& e) {
-        widgets::showError(e.text());
-    }
+    widgets::guard([this] { RegSaida(); });
 }
 
 // ---------------------------------------------------------------- styles
