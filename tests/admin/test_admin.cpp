@@ -3,6 +3,7 @@
 #include "admin/DemoData.h"
 #include "platform/data/Money.h"
 #include "platform/data/Query.h"
+#include "support/AdminRun.h"
 #include "support/TestDb.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -15,27 +16,9 @@
 
 namespace {
 
-struct Result {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Result runAdmin(const QStringList& args, const QDate& today = QDate::currentDate()) {
-    Result r;
-    QTextStream out(&r.out), err(&r.err);
-    r.code = admin::run(args, out, err, today);
-    return r;
-}
-
-std::unique_ptr<data::Connection> openDb(const QString& path, const QString& server = QString()) {
-    auto c = std::make_unique<data::Connection>();
-    c->params.server = server;
-    c->params.database = path;
-    c->params.password = admin::adminPassword();
-    c->open();
-    return c;
-}
+using Result = testsupport::AdminResult;
+using testsupport::openDb;
+using testsupport::runAdmin;
 
 qint64 count(data::Connection& c, const char* sql) { return c.scalar(QString::fromUtf8(sql)).toLongLong(); }
 

@@ -2,6 +2,7 @@
 #include "admin/AdminTool.h"
 #include "platform/data/Query.h"
 #include "platform/data/Services.h"
+#include "support/AdminRun.h"
 #include "support/TestDb.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -13,27 +14,9 @@
 
 namespace {
 
-struct Result {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Result runAdmin(const QStringList& args) {
-    Result r;
-    QTextStream out(&r.out), err(&r.err);
-    r.code = admin::run(args, out, err);
-    return r;
-}
-
-std::unique_ptr<data::Connection> openDb(const QString& path, const QString& server = QString()) {
-    auto c = std::make_unique<data::Connection>();
-    c->params.server = server;
-    c->params.database = path;
-    c->params.password = admin::adminPassword();
-    c->open();
-    return c;
-}
+using Result = testsupport::AdminResult;
+using testsupport::openDb;
+using testsupport::runAdmin;
 
 // What must survive a backup and a restore: the rows of every table, and the money.
 QStringList fingerprint(const QString& path, const QString& server = QString()) {

@@ -4,6 +4,7 @@
 #include "db/DbHelpers.h"
 #include "platform/report/Export.h"
 #include "reports/LayoutExtrato.h"
+#include "support/AdminRun.h"
 #include "support/TestDb.h"
 #include <QDir>
 #include <QFile>
@@ -217,17 +218,8 @@ TEST_F(Conta, ManyEntriesFlowOverPagesWithTheHeaderOnEach) {
 
 namespace {
 
-struct Result {
-    int code = -1;
-    QString out, err;
-};
-
-Result runAdmin(const QStringList& args) {
-    Result r;
-    QTextStream out(&r.out), err(&r.err);
-    r.code = admin::run(args, out, err, kToday);
-    return r;
-}
+using Result = testsupport::AdminResult;
+Result runAdmin(const QStringList& args) { return testsupport::runAdmin(args, kToday); }
 
 QByteArray read(const QString& path) {
     QFile f(path);
